@@ -1,0 +1,103 @@
+#include "StyleManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QMetaEnum>
+#include <QStyleFactory>
+#include <QTextStream>
+
+namespace StyleManager {
+
+namespace {
+
+const QString kStyleDir = QStringLiteral(":/styles");
+const QString kSuffix = QStringLiteral(".style");
+
+// "Role = #rrggbb" sets the role in every colour group; "Disabled.Role = ..." (or Active.,
+// Inactive.) only in that group. Lines after "[stylesheet]" are the style sheet.
+bool parse(QFile &file, Style *style)
+{
+    const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
+    const QMetaEnum groups = QMetaEnum::fromType<QPalette::ColorGroup>();
+    QPalette palette;
+    QString sheet;
+    bool inSheet = false;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString raw = in.readLine();
+        const QString line = raw.trimmed();
+        if (line == QLatin1String("[stylesheet]")) {
+            inSheet = true;
+            continue;
+        }
+        if (inSheet) {
+            sheet += raw + QLatin1Char('\n');
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char('[')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            return false;
+        QString key = line.left(eq).trimmed();
+        const QColor color = QColor::fromString(line.mid(eq + 1).trimmed());
+        int group = QPalette::All;
+        if (const qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0) {
+            group = groups.keyToValue(key.left(dot).toLatin1().constData());
+            key = key.mid(dot + 1);
+        }
+        const int role = roles.keyToValue(key.toLatin1().constData());
+        if (role < 0 || group < 0 || !color.isValid())
+            return false;
+        palette.setColor(QPalette::ColorGroup(group), QPalette::ColorRole(role), color);
+    }
+    style->palette = palette;
+    style->styleSheet = sheet;
+    return true;
+}
+
+}  // namespace
+
+QStringList styleNames()
+{
+    QStringList names;
+    for (const QString &file : QDir(kStyleDir).entryList({QLatin1Char('*') + kSuffix}, QDir::Files))
+        names.append(file.chopped(kSuffix.size()));
+    return names;
+}
+
+bool loadStyle(const QString &name, Style *style)
+{
+    for (const QString &known : styleNames()) {
+        if (known.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QFile file(kStyleDir + QLatin1Char('/') + known + kSuffix);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return false;
+        style->name = known;
+        return parse(file, style);
+    }
+    return false;
+}
+
+bool trySetStyle(const QString &name)
+{
+    Style style;
+    if (!loadStyle(name, &style))
+        return false;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(style.palette);
+    qApp->setStyleSheet(style.styleSheet);
+    return true;
+}
+
+void setStyle(const QString &name)
+{
+    if (!trySetStyle(name))
+        QMessageBox::critical(nullptr, QApplication::applicationName(),
+                              QStringLiteral("Style '%1' not found.").arg(name));
+}
+
+}  // namespace StyleManager

@@ -1,0 +1,216 @@
+#include "Unit1.h"
+
+#include "CarrierLines.h"
+#include "DefaultButtonRule.h"
+#include "FormFonts.h"
+#include "Identity.h"
+#include "Shell.h"
+#include "ui_Unit1.h"
+
+#include "Lookups.h"
+#include "PlateTable.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+
+QString SoftName;
+QString SoftCode;
+
+namespace {
+
+QString toQString(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
+
+std::u16string_view view(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
+{
+    m_ui->setupUi(this);
+    StatusBar1 = m_ui->StatusBar1;
+    Button1 = m_ui->Button1;
+    Edit_SoftVer = m_ui->Edit_SoftVer;
+    Button2 = m_ui->Button2;
+    PageControl1 = m_ui->PageControl1;
+    TabSheet1 = m_ui->TabSheet1;
+    TabSheet2 = m_ui->TabSheet2;
+    Label1 = m_ui->Label1;
+    GroupBox1 = m_ui->GroupBox1;
+    ComboBox1 = m_ui->ComboBox1;
+    Button3 = m_ui->Button3;
+    Edit1 = m_ui->Edit1;
+    Memo_Data = m_ui->Memo_Data;
+    Edit2 = m_ui->Edit2;
+    Button4 = m_ui->Button4;
+    GroupBox2 = m_ui->GroupBox2;
+    Memo_show = m_ui->Memo_show;
+    Label2 = m_ui->Label2;
+    Label3 = m_ui->Label3;
+
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icon/tavelnor.png")));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    FormFonts::apply(this);
+
+    // The status bar's one panel.
+    m_statusPanel = new QLabel(StatusBar1);
+    m_statusPanel->setObjectName(QStringLiteral("StatusBar1_Panel0"));
+    m_statusPanel->setMinimumWidth(50);
+    StatusBar1->addWidget(m_statusPanel, 1);
+
+    fillCarrier();
+    for (std::u16string_view province : lookup::PlateTable::provinces())
+        ComboBox1->addItem(toQString(province));
+    ComboBox1->setCurrentIndex(0);
+
+    Label1->setText(AboutText());
+    PageControl1->setCurrentWidget(TabSheet1);
+
+    m_defaultButtons = new DefaultButtonRule(this);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+
+    Button1->setFocus();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    SoftName.clear();
+    SoftCode.clear();
+    delete m_ui;
+}
+
+QString TForm1::UpdateBaseAddress()
+{
+    return QStringLiteral("http://") + QStringLiteral(TAVELNOR_MAKER_HOST) + QStringLiteral("/?qq=");
+}
+
+QString TForm1::AboutText()
+{
+    return QStringLiteral("Mirekton ") + QStringLiteral(TAVELNOR_MAKER_HOST)
+        + QStringLiteral("      我为人人 人人为我");
+}
+
+void TForm1::fillCarrier()
+{
+    // One block per table line: joined with line breaks, no trailing one.
+    QString text;
+    text.reserve(8192);
+    for (std::size_t i = 0; i < lookup::PlateTable::lineCount(); ++i) {
+        if (i)
+            text += QLatin1Char('\n');
+        text += toQString(lookup::PlateTable::line(i));
+    }
+    Memo_Data->setPlainText(text);
+}
+
+void TForm1::FormCreate()
+{
+    SoftCode = QStringLiteral("Borvendal");
+    SoftName = QStringLiteral("Tavelnor");
+    setWindowTitle(SoftName + Edit_SoftVer->text());
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet1), SoftName);
+    m_statusPanel->setText(QStringLiteral("当前数据库版本:") + QString::number(CarrierLines(*Memo_Data).count())
+                           + QLatin1Char(' ') + Edit_SoftVer->text());
+}
+
+void TForm1::Button1Click()
+{
+    close();
+}
+
+void TForm1::Button2Click()
+{
+    Shell::openAddress(this, UpdateBaseAddress() + SoftCode + Edit_SoftVer->text());
+}
+
+void TForm1::Button3Click()
+{
+    Memo_show->clear();
+    runQuery(lookup::plateSearchText(view(ComboBox1->currentText()), view(Edit1->text())));
+}
+
+void TForm1::Button4Click()
+{
+    Memo_show->clear();
+    runQuery(lookup::placeSearchText(view(Edit2->text())));
+}
+
+void TForm1::runQuery(std::u16string_view search)
+{
+    const std::size_t found = lookup::scanLines(search, CarrierLines(*Memo_Data), [this](const CarrierLine &line) {
+        Memo_show->appendPlainText(line.text());
+    });
+    if (found == 0)
+        Memo_show->appendPlainText(toQString(lookup::NoResultText));
+}
+
+void TForm1::Edit2DblClick()
+{
+    Edit2->clear();
+}
+
+void TForm1::Edit1DblClick()
+{
+    Edit1->clear();
+}
+
+void TForm1::Edit1Change()
+{
+    m_defaultButtons->mark(Button3);
+}
+
+void TForm1::Edit2Change()
+{
+    m_defaultButtons->mark(Button4);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Edit1) {
+            Edit1DblClick();
+            return true;
+        }
+        if (watched == Edit2) {
+            Edit2DblClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    // Centred on the desktop the first time it is shown.
+    if (!m_placed) {
+        m_placed = true;
+        if (QScreen *screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - rect().center());
+        }
+    }
+    QWidget::showEvent(event);
+}
