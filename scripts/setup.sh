@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ clang pkg-config
     libgtest-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    fontconfig fonts-noto-cjk
+    fontconfig fonts-arphic-uming fonts-noto-cjk
     xvfb xauth x11-utils imagemagick
     binutils-mingw-w64-x86-64
 )

@@ -1,5 +1,7 @@
 #include "FormFonts.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
 
@@ -13,10 +15,12 @@ QStringList songFamilies()
         QStringLiteral("NSimSun"),
         QStringLiteral("Songti SC"),
         QStringLiteral("STSong"),
-        QStringLiteral("Noto Serif CJK SC"),
-        QStringLiteral("Source Han Serif SC"),
+        // Like 宋体, these draw Latin letters and blanks half as wide as a CJK character;
+        // captions that align text with runs of blanks rely on that.
         QStringLiteral("AR PL UMing CN"),
         QStringLiteral("AR PL SungtiL GB"),
+        QStringLiteral("Noto Serif CJK SC"),
+        QStringLiteral("Source Han Serif SC"),
         QStringLiteral("Noto Sans CJK SC"),
         QStringLiteral("Source Han Sans SC"),
         QStringLiteral("WenQuanYi Zen Hei"),
@@ -40,8 +44,14 @@ void apply(QWidget *form)
     if (const QVariant pixels = form->property(property); pixels.isValid())
         form->setFont(songFont(pixels.toInt()));
     for (QWidget *child : form->findChildren<QWidget *>()) {
-        if (const QVariant pixels = child->property(property); pixels.isValid())
-            child->setFont(songFont(pixels.toInt()));
+        const QVariant pixels = child->property(property);
+        if (!pixels.isValid())
+            continue;
+        const QFont font = songFont(pixels.toInt());
+        child->setFont(font);
+        // An editable combo box's text field does not take the box's font by itself.
+        if (auto *combo = qobject_cast<QComboBox *>(child); combo && combo->lineEdit())
+            combo->lineEdit()->setFont(font);
     }
 }
 

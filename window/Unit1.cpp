@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "AppIcon.h"
 #include "CarrierLines.h"
 #include "DefaultButtonRule.h"
 #include "FormFonts.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 QString SoftName;
@@ -63,15 +65,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowIcon(QIcon(QStringLiteral(":/icon/tavelnor.png")));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    FormFonts::apply(this);
+    setWindowIcon(appIcon());
 
-    // The status bar's one panel.
+    // The status bar's one panel (before the fonts, so that it takes the form's).
     m_statusPanel = new QLabel(StatusBar1);
     m_statusPanel->setObjectName(QStringLiteral("StatusBar1_Panel0"));
     m_statusPanel->setMinimumWidth(50);
     StatusBar1->addWidget(m_statusPanel, 1);
+    FormFonts::apply(this);
 
     fillCarrier();
     for (std::u16string_view province : lookup::PlateTable::provinces())
@@ -91,6 +92,17 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
 
+    // The page control hands its focus to its tab bar, so the bar itself takes the page
+    // control's place in the tab order (Qt would otherwise leave it where it was created).
+    QWidget *order[] = {Button1, Edit_SoftVer, Button2, PageControl1->tabBar(), ComboBox1, Button3,
+                        Edit1, Edit2, Button4, Memo_show};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // Only the bar takes the focus: the page control would pass it on to the bar again.
+    const Qt::FocusPolicy barPolicy = PageControl1->tabBar()->focusPolicy();
+    PageControl1->setFocusProxy(nullptr);
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+    PageControl1->tabBar()->setFocusPolicy(barPolicy);
     Button1->setFocus();
     FormCreate();
 }
@@ -208,8 +220,9 @@ void TForm1::showEvent(QShowEvent *event)
     if (!m_placed) {
         m_placed = true;
         if (QScreen *screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - rect().center());
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
         }
     }
     QWidget::showEvent(event);

@@ -1,0 +1,420 @@
+// The main window as defined: every control's kind, place, size, caption and font, the tab
+// order, the table's carrier, the identity texts, the update address, the dark style.
+#include "StyleManager.h"
+#include "Unit1.h"
+
+#include "Lookups.h"
+#include "PlateTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+QString text(const QWidget *w)
+{
+    if (auto *b = qobject_cast<const QPushButton *>(w))
+        return b->text();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    if (auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *m = qobject_cast<const QPlainTextEdit *>(w))
+        return m->toPlainText();
+    return {};
+}
+
+// The logical parent: a page's parent is its page control, not Qt's inner stack.
+QString parentName(const QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<QTabWidget *>(p) || !p->objectName().startsWith(QLatin1String("qt_")))
+            return p->objectName();
+    }
+    return {};
+}
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+}  // namespace
+
+class FormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void creationOrder();
+    void windowIsFixedSizeWithoutMaximise();
+    void windowIsCentredWhenFirstShown();
+    void hiddenControlsAreNeverVisible();
+    void tabOrderAndFirstFocus();
+    void carrierHoldsTheTableExactly();
+    void provinceList();
+    void identityTexts();
+    void updateButtonOpensTheAddressEachTimeAndChangesNothing();
+    void aboutText();
+    void fontsAreSongStyleCjkAtTheirHeights();
+    void darkPaletteReachesEveryControl();
+    void styleNamesIgnoreCase();
+    void missingStyleShowsAnErrorBoxAndTheWindowStillWorks();
+    void closingEndsTheEventLoop();
+
+private:
+    std::unique_ptr<TForm1> m_form;
+};
+
+void FormTest::initTestCase()
+{
+    QApplication::setApplicationName(QStringLiteral("Tavelnor"));
+    QVERIFY(StyleManager::trySetStyle(QStringLiteral("TabletDark")));
+}
+
+void FormTest::init()
+{
+    m_form = std::make_unique<TForm1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void FormTest::cleanup()
+{
+    m_form.reset();
+}
+
+void FormTest::controls_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("fontPixels");
+
+    auto row = [](const char *name, const char *kind, const char *parent, QRect geometry, const QString &caption,
+                  int pixels) {
+        QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(parent) << geometry << caption
+                            << pixels;
+    };
+    row("StatusBar1", "QStatusBar", "Form1", {0, 488, 506, 19}, {}, 13);
+    row("Button1", "QPushButton", "Form1", {407, 454, 75, 25}, QStringLiteral("退出"), 13);
+    row("Edit_SoftVer", "QLineEdit", "Form1", {8, 462, 121, 21}, QStringLiteral("1.0.20140808"), 13);
+    row("Button2", "QPushButton", "Form1", {317, 454, 75, 25}, QStringLiteral("软件更新"), 13);
+    row("PageControl1", "QTabWidget", "Form1", {0, 0, 506, 452}, {}, 13);
+    row("GroupBox1", "QGroupBox", "TabSheet1", {0, 0, 498, 121}, QStringLiteral("查询类型"), 13);
+    row("Label2", "QLabel", "GroupBox1", {32, 35, 57, 19}, QStringLiteral("按车牌"), 19);
+    row("Label3", "QLabel", "GroupBox1", {32, 68, 382, 19},
+        QStringLiteral("按其他") + QString(20, QLatin1Char(' ')) + QStringLiteral("如: 京A或北京"), 19);
+    row("ComboBox1", "QComboBox", "GroupBox1", {103, 32, 58, 27}, QStringLiteral("京"), 19);
+    row("Button3", "QPushButton", "GroupBox1", {207, 33, 75, 25}, QStringLiteral("查询"), 13);
+    row("Edit1", "QLineEdit", "GroupBox1", {162, 32, 39, 27}, QStringLiteral("A"), 19);
+    row("Edit2", "QLineEdit", "GroupBox1", {103, 65, 98, 27}, QStringLiteral("北京"), 19);
+    row("Button4", "QPushButton", "GroupBox1", {207, 65, 75, 25}, QStringLiteral("查询"), 13);
+    row("GroupBox2", "QGroupBox", "TabSheet1", {0, 121, 498, 299}, QStringLiteral("查询结果"), 13);
+    row("Memo_show", "QPlainTextEdit", "GroupBox2", {2, 15, 494, 282}, {}, 16);
+    row("Label1", "QLabel", "TabSheet2", {168, 128, 126, 39}, TForm1::AboutText(), 13);
+    row("Memo_Data", "QPlainTextEdit", "Form1", {56, 528, 393, 89}, {}, 13);
+}
+
+void FormTest::controls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(int, fontPixels);
+
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    auto *w = m_form->findChild<QWidget *>(name);
+    QVERIFY2(w, qPrintable(name));
+    QVERIFY(w->inherits(kind.toLatin1().constData()));
+    QCOMPARE(parentName(w), parent);
+    QCOMPARE(w->geometry(), geometry);
+    if (name != QLatin1String("Memo_Data"))
+        QCOMPARE(text(w), caption);
+    QCOMPARE(w->font().pixelSize(), fontPixels);
+    // Inside the page it belongs to, nothing is cut off.
+    if (parent.startsWith(QLatin1String("TabSheet")))
+        QVERIFY(w->parentWidget()->rect().contains(w->geometry()));
+}
+
+void FormTest::creationOrder()
+{
+    auto childNames = [](QWidget *parent) {
+        QStringList names;
+        for (QObject *child : parent->children())
+            if (child->isWidgetType() && !child->objectName().startsWith(QLatin1String("qt_")))
+                names.append(child->objectName());
+        return names;
+    };
+    QCOMPARE(childNames(m_form.get()), QStringList({"StatusBar1", "Button1", "Edit_SoftVer", "Button2",
+                                                    "PageControl1", "Memo_Data"}));
+    QCOMPARE(childNames(m_form->GroupBox1),
+             QStringList({"Label2", "Label3", "ComboBox1", "Button3", "Edit1", "Edit2", "Button4"}));
+    QCOMPARE(childNames(m_form->TabSheet1), QStringList({"GroupBox1", "GroupBox2"}));
+    QCOMPARE(m_form->PageControl1->count(), 2);
+    QCOMPARE(m_form->PageControl1->widget(0), m_form->TabSheet1);
+    QCOMPARE(m_form->PageControl1->widget(1), m_form->TabSheet2);
+    QCOMPARE(m_form->PageControl1->tabText(1), QStringLiteral("关于"));
+    QCOMPARE(m_form->PageControl1->currentWidget(), m_form->TabSheet1);
+    QVERIFY(m_form->PageControl1->property("tabsAsButtons").toBool());
+
+    QVERIFY(m_form->ComboBox1->isEditable());
+    QVERIFY(!m_form->Memo_show->isReadOnly());
+    QCOMPARE(m_form->Memo_show->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(m_form->Memo_show->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(m_form->Memo_Data->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(m_form->Label1->wordWrap());
+    QVERIFY(m_form->Edit1->maxLength() >= 100000);
+    QVERIFY(m_form->Edit2->maxLength() >= 100000);
+    QVERIFY(!m_form->Button3->isDefault());
+    QVERIFY(!m_form->Button4->isDefault());
+}
+
+void FormTest::windowIsFixedSizeWithoutMaximise()
+{
+    QCOMPARE(m_form->size(), QSize(506, 507));
+    QCOMPARE(m_form->minimumSize(), QSize(506, 507));
+    QCOMPARE(m_form->maximumSize(), QSize(506, 507));
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    m_form->resize(800, 700);
+    QCOMPARE(m_form->size(), QSize(506, 507));
+    QVERIFY(!m_form->windowIcon().isNull());
+    QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(16, 16)));
+    QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(256, 256)));
+}
+
+void FormTest::windowIsCentredWhenFirstShown()
+{
+    const QRect area = m_form->screen()->availableGeometry();
+    const QPoint offset = m_form->frameGeometry().center() - area.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+void FormTest::hiddenControlsAreNeverVisible()
+{
+    for (int page : {1, 0}) {
+        m_form->PageControl1->setCurrentIndex(page);
+        QVERIFY(!m_form->Memo_Data->isVisible());
+        QVERIFY(!m_form->Edit_SoftVer->isVisible());
+    }
+    // Nor can the keyboard reach them.
+    for (int i = 0; i < 24; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != m_form->Memo_Data);
+        QVERIFY(QApplication::focusWidget() != m_form->Edit_SoftVer);
+    }
+}
+
+void FormTest::tabOrderAndFirstFocus()
+{
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QCOMPARE(QApplication::focusWidget(), m_form->Button1);
+
+    QStringList order;
+    for (int i = 0; i < 10; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *named = focus == m_form->PageControl1->tabBar() ? m_form->PageControl1 : focus;
+        order.append(named->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(order, QStringList({"Button1", "Button2", "PageControl1", "ComboBox1", "Button3", "Edit1", "Edit2",
+                                 "Button4", "Memo_show", "Button1"}));
+}
+
+void FormTest::carrierHoldsTheTableExactly()
+{
+    const QTextDocument *doc = m_form->Memo_Data->document();
+    QCOMPARE(doc->blockCount(), 395);
+    QTextBlock block = doc->firstBlock();
+    for (std::size_t i = 0; i < lookup::PlateTable::lineCount(); ++i, block = block.next()) {
+        const auto line = lookup::PlateTable::line(i);
+        QCOMPARE(block.text(), QString(reinterpret_cast<const QChar *>(line.data()), qsizetype(line.size())));
+    }
+    QVERIFY(!block.isValid());
+    QVERIFY(m_form->Memo_Data->toPlainText().endsWith(QStringLiteral("浙L浙江省（浙）舟山市")));
+}
+
+void FormTest::provinceList()
+{
+    QStringList items;
+    for (int i = 0; i < m_form->ComboBox1->count(); ++i)
+        items.append(m_form->ComboBox1->itemText(i));
+    QCOMPARE(items.join(QString()), QStringLiteral("京沪津冀晋蒙辽吉黑苏浙皖闽赣鲁豫鄂湘粤桂琼渝川贵云藏陕甘青宁新"));
+    QCOMPARE(items.size(), 31);
+    QCOMPARE(m_form->ComboBox1->currentIndex(), 0);
+}
+
+void FormTest::identityTexts()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavelnor1.0.20140808"));
+    QCOMPARE(m_form->PageControl1->tabText(0), QStringLiteral("Tavelnor"));
+    auto *panel = m_form->StatusBar1->findChild<QLabel *>(QStringLiteral("StatusBar1_Panel0"));
+    QVERIFY(panel);
+    QCOMPARE(panel->text(), QStringLiteral("当前数据库版本:395 1.0.20140808"));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(SoftName, QStringLiteral("Tavelnor"));
+    QCOMPARE(SoftCode, QStringLiteral("Borvendal"));
+    // The version is read from its hidden control, which holds the one copy of it.
+    m_form->Edit_SoftVer->setText(QStringLiteral("9.9"));
+    m_form->FormCreate();
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavelnor9.9"));
+    QCOMPARE(panel->text(), QStringLiteral("当前数据库版本:395 9.9"));
+    m_form.reset();
+    QVERIFY(SoftName.isEmpty());
+    QVERIFY(SoftCode.isEmpty());
+}
+
+void FormTest::updateButtonOpensTheAddressEachTimeAndChangesNothing()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    const QString before = m_form->windowTitle() + m_form->Edit1->text() + m_form->Edit2->text()
+        + m_form->ComboBox1->currentText() + m_form->Memo_show->toPlainText();
+
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+
+    QCOMPARE(catcher.urls.size(), 2);
+    for (const QUrl &url : catcher.urls)
+        QCOMPARE(url.toString(), QStringLiteral("http://www.example.com/?qq=Borvendal1.0.20140808"));
+    QCOMPARE(TForm1::UpdateBaseAddress(), QStringLiteral("http://www.example.com/?qq="));
+    QCOMPARE(m_form->windowTitle() + m_form->Edit1->text() + m_form->Edit2->text() + m_form->ComboBox1->currentText()
+                 + m_form->Memo_show->toPlainText(),
+             before);
+    QVERIFY(!m_form->Button3->isDefault() && !m_form->Button4->isDefault());
+}
+
+void FormTest::aboutText()
+{
+    QCOMPARE(m_form->Label1->text(), QStringLiteral("Mirekton www.example.com      我为人人 人人为我"));
+    m_form->PageControl1->setCurrentIndex(1);
+    QVERIFY(m_form->Label1->isVisible());
+    QTest::mouseClick(m_form->Label1, Qt::LeftButton);
+    QTest::mouseDClick(m_form->Label1, Qt::LeftButton);
+    QCOMPARE(m_form->Label1->text(), QStringLiteral("Mirekton www.example.com      我为人人 人人为我"));
+}
+
+void FormTest::fontsAreSongStyleCjkAtTheirHeights()
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_form.get()), static_cast<QWidget *>(m_form->Label2),
+                       static_cast<QWidget *>(m_form->Memo_show), static_cast<QWidget *>(m_form->Button3)}) {
+        const QFontInfo info(w->font());
+        // A Song-style face is installed here, so no sans face may stand in for it.
+        QVERIFY2(info.family() == QLatin1String("SimSun") || info.family().contains(QLatin1String("Ming"))
+                     || info.family().contains(QLatin1String("Serif CJK")),
+                 qPrintable(w->objectName() + QLatin1String(": ") + info.family()));
+        QVERIFY(QFontMetrics(w->font()).inFont(QChar(0x67E5)));  // 查
+    }
+    QCOMPARE(m_form->ComboBox1->lineEdit()->font().pixelSize(), 19);
+    QCOMPARE(m_form->StatusBar1->findChild<QLabel *>()->font().pixelSize(), 13);
+}
+
+void FormTest::darkPaletteReachesEveryControl()
+{
+    QList<QWidget *> widgets = m_form->findChildren<QWidget *>();
+    widgets.append(m_form.get());
+    for (QWidget *w : widgets) {
+        QPalette p = w->palette();
+        p.setCurrentColorGroup(QPalette::Active);
+        QVERIFY2(p.color(QPalette::Window).lightness() < 80, qPrintable(w->objectName()));
+        QVERIFY2(p.color(QPalette::Base).lightness() < 80, qPrintable(w->objectName()));
+        QVERIFY2(p.color(QPalette::Button).lightness() < 80, qPrintable(w->objectName()));
+        QVERIFY2(p.color(QPalette::Text).lightness() > 180, qPrintable(w->objectName()));
+        QVERIFY2(p.color(QPalette::WindowText).lightness() > 180, qPrintable(w->objectName()));
+    }
+    // What is drawn is dark too: the results box and a button, grabbed.
+    const QImage image = m_form->grab().toImage();
+    QVERIFY(QColor(image.pixel(m_form->Memo_show->mapTo(m_form.get(), QPoint(100, 100)))).lightness() < 80);
+    QVERIFY(QColor(image.pixel(10, 470)).lightness() < 80);
+}
+
+void FormTest::styleNamesIgnoreCase()
+{
+    QVERIFY(StyleManager::styleNames().contains(QStringLiteral("TabletDark")));
+    StyleManager::Style style;
+    QVERIFY(StyleManager::loadStyle(QStringLiteral("tabletdark"), &style));
+    QCOMPARE(style.name, QStringLiteral("TabletDark"));
+    QVERIFY(StyleManager::loadStyle(QStringLiteral("TABLETDARK"), &style));
+    QVERIFY(!StyleManager::loadStyle(QStringLiteral("TabletDar"), &style));
+    QVERIFY(!StyleManager::loadStyle(QString(), &style));
+}
+
+void FormTest::missingStyleShowsAnErrorBoxAndTheWindowStillWorks()
+{
+    m_form.reset();
+    QString shown;
+    QPalette boxPalette;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = box->text();
+        boxPalette = box->palette();
+        box->accept();
+    });
+    StyleManager::setStyle(QStringLiteral("NoSuchStyle"));
+    QVERIFY(shown.contains(QStringLiteral("NoSuchStyle")));
+    // The previous look stays: the error box itself is dark.
+    QVERIFY(boxPalette.color(QPalette::Window).lightness() < 80);
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QCOMPARE(form.Memo_show->toPlainText(), QStringLiteral("京A北京市（京）北京市"));
+}
+
+void FormTest::closingEndsTheEventLoop()
+{
+    QApplication::setQuitOnLastWindowClosed(true);
+    QTimer::singleShot(0, m_form.get(), [this] { QTest::mouseClick(m_form->Button1, Qt::LeftButton); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(1); });
+    watchdog.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!m_form->isVisible());
+}
+
+QTEST_MAIN(FormTest)
+#include "FormTest.moc"
