@@ -1,0 +1,151 @@
+// The Enter-key rule on its own, on a small fixture window: marks, creation order, buttons
+// that cannot take the focus, modifiers, and keys that are left alone.
+#include "DefaultButtonRule.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+struct Fixture
+{
+    QWidget window;
+    QLineEdit *edit;
+    QPlainTextEdit *memo;
+    QPushButton *first;
+    QPushButton *second;
+    QPushButton *third;
+    DefaultButtonRule *rule;
+    std::unique_ptr<QSignalSpy> firstSpy, secondSpy, thirdSpy;
+
+    Fixture()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(edit = new QLineEdit(&window));
+        layout->addWidget(memo = new QPlainTextEdit(&window));
+        layout->addWidget(first = new QPushButton(QStringLiteral("first"), &window));
+        layout->addWidget(second = new QPushButton(QStringLiteral("second"), &window));
+        layout->addWidget(third = new QPushButton(QStringLiteral("third"), &window));
+        rule = new DefaultButtonRule(&window);
+        firstSpy = std::make_unique<QSignalSpy>(first, &QPushButton::clicked);
+        secondSpy = std::make_unique<QSignalSpy>(second, &QPushButton::clicked);
+        thirdSpy = std::make_unique<QSignalSpy>(third, &QPushButton::clicked);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    QString clicks() const
+    {
+        return QStringLiteral("%1%2%3").arg(firstSpy->count()).arg(secondSpy->count()).arg(thirdSpy->count());
+    }
+};
+
+}  // namespace
+
+class DefaultButtonRuleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void enter_data();
+    void enter();
+    void marksStayAndShowAsDefault();
+    void otherWindowsAreLeftAlone();
+};
+
+void DefaultButtonRuleTest::enter_data()
+{
+    QTest::addColumn<QString>("marks");    // which buttons are marked, in the order marked: f, s, t
+    QTest::addColumn<QString>("focus");    // edit, memo, first, second, third
+    QTest::addColumn<QString>("setup");    // hide-first, disable-first, on the marked button
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("clicks");   // clicks of first, second, third
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("no mark, edit") << "" << "edit" << "" << int(Qt::Key_Return) << none << "000";
+    QTest::newRow("no mark, memo: key goes on") << "" << "memo" << "" << int(Qt::Key_Return) << none << "000";
+    QTest::newRow("one mark, edit") << "s" << "edit" << "" << int(Qt::Key_Return) << none << "010";
+    QTest::newRow("one mark, memo") << "t" << "memo" << "" << int(Qt::Key_Return) << none << "001";
+    QTest::newRow("keypad enter") << "s" << "edit" << "" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "010";
+    QTest::newRow("creation order wins over marking order") << "ts" << "edit" << "" << int(Qt::Key_Return) << none << "010";
+    QTest::newRow("hidden marked button is passed over") << "ft" << "edit" << "hide-first" << int(Qt::Key_Return) << none << "001";
+    QTest::newRow("disabled marked button is passed over") << "ft" << "edit" << "disable-first" << int(Qt::Key_Return) << none << "001";
+    QTest::newRow("focused button presses itself") << "s" << "third" << "" << int(Qt::Key_Return) << none << "001";
+    QTest::newRow("focused unmarked button, no marks") << "" << "first" << "" << int(Qt::Key_Return) << none << "100";
+    QTest::newRow("shift+enter is not the rule's") << "s" << "edit" << "" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "000";
+    QTest::newRow("other keys are not the rule's") << "s" << "edit" << "" << int(Qt::Key_Space) << none << "000";
+}
+
+void DefaultButtonRuleTest::enter()
+{
+    QFETCH(QString, marks);
+    QFETCH(QString, focus);
+    QFETCH(QString, setup);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, clicks);
+
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    for (QChar m : marks)
+        f.rule->mark(m == u'f' ? f.first : m == u's' ? f.second : f.third);
+    if (setup == QLatin1String("hide-first"))
+        f.first->hide();
+    if (setup == QLatin1String("disable-first"))
+        f.first->setEnabled(false);
+    QWidget *target = focus == QLatin1String("edit") ? static_cast<QWidget *>(f.edit)
+        : focus == QLatin1String("memo")             ? static_cast<QWidget *>(f.memo)
+        : focus == QLatin1String("first")            ? static_cast<QWidget *>(f.first)
+        : focus == QLatin1String("second")           ? static_cast<QWidget *>(f.second)
+                                                     : static_cast<QWidget *>(f.third);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    const QString memoBefore = f.memo->toPlainText();
+
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.clicks(), clicks);
+    // A key the rule takes never also reaches the focused control.
+    if (clicks != QLatin1String("000"))
+        QCOMPARE(f.memo->toPlainText(), memoBefore);
+}
+
+void DefaultButtonRuleTest::marksStayAndShowAsDefault()
+{
+    Fixture f;
+    QVERIFY(!f.rule->isMarked(f.second));
+    QCOMPARE(f.rule->target(), nullptr);
+    f.rule->mark(f.second);
+    f.rule->mark(f.third);
+    QVERIFY(f.rule->isMarked(f.second) && f.rule->isMarked(f.third));
+    QVERIFY(f.second->isDefault());
+    f.second->setFocus();
+    f.third->setFocus();
+    f.edit->setFocus();
+    QTest::keyClick(f.edit, Qt::Key_Return);
+    QVERIFY(f.rule->isMarked(f.second) && f.rule->isMarked(f.third));
+    QCOMPARE(f.rule->target(), f.second);
+}
+
+void DefaultButtonRuleTest::otherWindowsAreLeftAlone()
+{
+    Fixture f;
+    f.rule->mark(f.first);
+    QLineEdit elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QSignalSpy returnPressed(&elsewhere, &QLineEdit::returnPressed);
+    QTest::keyClick(&elsewhere, Qt::Key_Return);
+    QCOMPARE(f.clicks(), QStringLiteral("000"));
+    QCOMPARE(returnPressed.count(), 1);
+}
+
+QTEST_MAIN(DefaultButtonRuleTest)
+#include "DefaultButtonRuleTest.moc"
