@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The real program on a real X server: it starts, its window carries the exact caption and
+# fixed size, the keyboard focus starts on 退出 so Enter ends it, and it exits with 0.
+# Usage: program_test.sh PROGRAM   (runs itself under xvfb-run when there is no display)
+set -euo pipefail
+program=$1
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+export QT_QPA_PLATFORM=xcb
+
+fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
+
+"$program" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavelnor1\.0\.20140808$' | head -n 1) \
+    || fail "no visible window named Tavelnor1.0.20140808"
+
+name=$(xprop -id "$window" WM_NAME | sed 's/^WM_NAME([A-Z_]*) = //')
+[ "$name" = '"Tavelnor1.0.20140808"' ] || fail "WM_NAME is $name"
+net_name=$(xprop -id "$window" _NET_WM_NAME | sed 's/^_NET_WM_NAME([A-Z_0-9]*) = //')
+[ "$net_name" = '"Tavelnor1.0.20140808"' ] || fail "_NET_WM_NAME is $net_name"
+xprop -id "$window" WM_CLASS | grep -q '"Tavelnor"' || fail "WM_CLASS does not name Tavelnor"
+
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = "506x507" ] || fail "client area is $geometry"
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'minimum size: 506 by 507' <<<"$hints" || fail "no fixed minimum size: $hints"
+grep -q 'maximum size: 506 by 507' <<<"$hints" || fail "no fixed maximum size: $hints"
+
+# Enter at once presses 退出, which has the focus: the program ends with 0.
+xdotool windowfocus --sync "$window"
+sleep 0.3
+xdotool key --clearmodifiers Return
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running after Enter on 退出"
+wait "$pid" && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+echo "PASS: caption, size, first focus and exit code on X11"
