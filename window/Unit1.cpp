@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 
 QString SoftName;
 QString SoftCode;
@@ -172,11 +173,22 @@ void TForm1::Button4Click()
 
 void TForm1::runQuery(std::u16string_view search)
 {
-    const std::size_t found = lookup::scanLines(search, CarrierLines(*Memo_Data), [this](const CarrierLine &line) {
-        Memo_show->appendPlainText(line.text());
-    });
+    // Each match goes into the box as its own line the moment it is found. One edit block
+    // keeps the box from laying out every line on the way; it lays out what it shows.
+    QTextCursor end(Memo_show->document());
+    end.beginEditBlock();
+    auto append = [&end](const QString &line) {
+        if (!end.atStart())
+            end.insertBlock();
+        end.insertText(line);
+    };
+    const std::size_t found = lookup::scanLines(search, CarrierLines(*Memo_Data),
+                                                [&append](const CarrierLine &line) { append(line.text()); });
     if (found == 0)
-        Memo_show->appendPlainText(toQString(lookup::NoResultText));
+        append(toQString(lookup::NoResultText));
+    end.endEditBlock();
+    // The answer is read from its first line.
+    Memo_show->moveCursor(QTextCursor::Start);
 }
 
 void TForm1::Edit2DblClick()
