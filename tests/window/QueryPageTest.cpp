@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -78,6 +79,7 @@ private slots:
     void doubleClickOnAnEmptyBoxChangesNothing();
     void queries_data();
     void queries();
+    void longAnswerIsShownFromItsFirstLine();
     void sameQueryTwiceShowsItsAnswerOnce();
     void enterInTheChooserLeavesItsListAlone();
     void pastedTextIsKeptWholeAndAnswered_data();
@@ -303,6 +305,21 @@ void QueryPageTest::queries()
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(shownLines(m_form->Memo_show), expected);
     QCOMPARE(m_form->Memo_show->toPlainText(), expected.join(QLatin1Char('\n')));
+}
+
+void QueryPageTest::longAnswerIsShownFromItsFirstLine()
+{
+    m_form->ComboBox1->setFocus();
+    m_form->ComboBox1->lineEdit()->selectAll();
+    QTest::keyClick(m_form->ComboBox1, Qt::Key_Delete);
+    select(m_form->Edit1, QStringLiteral("（"));
+    QTest::keyClick(m_form->Edit1, Qt::Key_Return);
+    const QStringList lines = shownLines(m_form->Memo_show);
+    QCOMPARE(lines, toList(lookup::LookupByPlate(u"", u"（")));
+    QVERIFY(lines.size() > 300);
+    QVERIFY(m_form->Memo_show->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(m_form->Memo_show->verticalScrollBar()->value(), 0);
+    QVERIFY(m_form->Memo_show->cursorForPosition(QPoint(5, 5)).block().text() == lines.first());
 }
 
 void QueryPageTest::sameQueryTwiceShowsItsAnswerOnce()
