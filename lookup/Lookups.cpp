@@ -42,7 +42,7 @@ std::vector<std::u16string> collect(std::u16string_view search)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 std::u16string upperAscii(std::u16string_view text)
 {
@@ -79,4 +79,4 @@ std::vector<std::u16string> LookupByPlace(std::u16string_view text)
     return collect(placeSearchText(text));
 }
 
-}  // namespace lookup
+} // namespace lookup

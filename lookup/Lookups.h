@@ -51,8 +51,8 @@ constexpr bool containsUpperCased(std::u16string_view line, std::u16string_view 
 // Any sequence of lines the scan can read: the built-in table, or the window's carrier
 // control, whose elements only need to be viewable as UTF-16.
 template <typename R>
-concept LineSource = std::ranges::input_range<R>
-    && std::convertible_to<std::ranges::range_reference_t<R>, std::u16string_view>;
+concept LineSource = std::ranges::input_range<R> &&
+    std::convertible_to<std::ranges::range_reference_t<R>, std::u16string_view>;
 
 // Reports, in order, every line of `lines` that contains `search` (already upper-cased),
 // each at most once and as the element itself, the moment it is found. Returns the count.
@@ -75,4 +75,4 @@ std::size_t scanLines(std::u16string_view search, Lines &&lines, OnMatch &&onMat
 std::vector<std::u16string> LookupByPlate(std::u16string_view province, std::u16string_view letters);
 std::vector<std::u16string> LookupByPlace(std::u16string_view text);
 
-}  // namespace lookup
+} // namespace lookup

@@ -23,14 +23,11 @@ public:
     static const std::array<PlateLine, kLineCount> &lines() noexcept { return kLines; }
 
     // The 31 province abbreviations in the chooser's order; entry 0 (京) is the initial choice.
-    static const std::array<std::u16string_view, kProvinceCount> &provinces() noexcept
-    {
-        return kProvinces;
-    }
+    static const std::array<std::u16string_view, kProvinceCount> &provinces() noexcept { return kProvinces; }
 
 private:
     static const std::array<PlateLine, kLineCount> kLines;
     static const std::array<std::u16string_view, kProvinceCount> kProvinces;
 };
 
-}  // namespace lookup
+} // namespace lookup

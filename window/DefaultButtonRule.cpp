@@ -29,8 +29,8 @@ bool DefaultButtonRule::isMarked(const QPushButton *button) const
 QPushButton *DefaultButtonRule::target() const
 {
     for (const auto &button : m_buttons) {
-        if (button && button->isDefault() && button->isEnabled() && button->isVisible()
-            && (button->focusPolicy() & Qt::TabFocus))
+        if (button && button->isDefault() && button->isEnabled() && button->isVisible() &&
+            (button->focusPolicy() & Qt::TabFocus))
             return button;
     }
     return nullptr;

@@ -55,4 +55,4 @@ void apply(QWidget *form)
     }
 }
 
-}  // namespace FormFonts
+} // namespace FormFonts

@@ -15,4 +15,4 @@ QFont songFont(int pixelSize);
 // character height; the others inherit the form's.
 void apply(QWidget *form);
 
-}  // namespace FormFonts
+} // namespace FormFonts

@@ -13,4 +13,4 @@ void openAddress(QWidget *owner, const QString &address)
     QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
-}  // namespace Shell
+} // namespace Shell

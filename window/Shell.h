@@ -10,4 +10,4 @@ namespace Shell {
 // without waiting for it and without looking at the outcome.
 void openAddress(QWidget *owner, const QString &address);
 
-}  // namespace Shell
+} // namespace Shell

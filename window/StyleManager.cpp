@@ -58,7 +58,7 @@ bool parse(QFile &file, Style *style)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QStringList styleNames()
 {
@@ -102,4 +102,4 @@ void setStyle(const QString &name)
                               QStringLiteral("Style '%1' not found.").arg(name));
 }
 
-}  // namespace StyleManager
+} // namespace StyleManager

@@ -24,4 +24,4 @@ bool trySetStyle(const QString &name);
 // application then goes on with its default look.
 void setStyle(const QString &name);
 
-}  // namespace StyleManager
+} // namespace StyleManager

@@ -39,7 +39,7 @@ std::u16string_view view(const QString &text)
     return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
 }
 
-}  // namespace
+} // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
 {
@@ -64,8 +64,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
     Label2 = m_ui->Label2;
     Label3 = m_ui->Label3;
 
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(appIcon());
 
     // The status bar's one panel (before the fonts, so that it takes the form's).
@@ -95,8 +96,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
 
     // The page control hands its focus to its tab bar, so the bar itself takes the page
     // control's place in the tab order (Qt would otherwise leave it where it was created).
-    QWidget *order[] = {Button1, Edit_SoftVer, Button2, PageControl1->tabBar(), ComboBox1, Button3,
-                        Edit1, Edit2, Button4, Memo_show};
+    QWidget *order[] = {Button1, Edit_SoftVer, Button2,  PageControl1->tabBar(), ComboBox1, Button3, Edit1,
+                        Edit2,   Button4,      Memo_show};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     // Only the bar takes the focus: the page control would pass it on to the bar again.
@@ -122,8 +123,8 @@ QString TForm1::UpdateBaseAddress()
 
 QString TForm1::AboutText()
 {
-    return QStringLiteral("Mirekton ") + QStringLiteral(TAVELNOR_MAKER_HOST)
-        + QStringLiteral("      我为人人 人人为我");
+    return QStringLiteral("Mirekton ") + QStringLiteral(TAVELNOR_MAKER_HOST) +
+           QStringLiteral("      我为人人 人人为我");
 }
 
 void TForm1::fillCarrier()
@@ -145,8 +146,9 @@ void TForm1::FormCreate()
     SoftName = QStringLiteral("Tavelnor");
     setWindowTitle(SoftName + Edit_SoftVer->text());
     PageControl1->setTabText(PageControl1->indexOf(TabSheet1), SoftName);
-    m_statusPanel->setText(QStringLiteral("当前数据库版本:") + QString::number(CarrierLines(*Memo_Data).count())
-                           + QLatin1Char(' ') + Edit_SoftVer->text());
+    m_statusPanel->setText(QStringLiteral("当前数据库版本:") +
+                           QString::number(CarrierLines(*Memo_Data).count()) + QLatin1Char(' ') +
+                           Edit_SoftVer->text());
 }
 
 void TForm1::Button1Click()

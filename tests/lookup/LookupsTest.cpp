@@ -21,7 +21,7 @@ struct Case
 {
     const char *name;
     Kind kind;
-    std::u16string input;  // province, or the place text
+    std::u16string input; // province, or the place text
     std::u16string letters;
     std::u16string_view expected;
 };
@@ -133,7 +133,7 @@ const Case kCases[] = {
     {"PlaceCombiningMark", Kind::Place, u"北京\u0301", u"", u"-"},
 };
 
-}  // namespace
+} // namespace
 
 class Lookup : public testing::TestWithParam<Case>
 {
@@ -142,8 +142,8 @@ class Lookup : public testing::TestWithParam<Case>
 TEST_P(Lookup, GivesTheExpectedLinesAsStored)
 {
     const Case &c = GetParam();
-    const auto result = c.kind == Kind::Plate ? lookup::LookupByPlate(c.input, c.letters)
-                                              : lookup::LookupByPlace(c.input);
+    const auto result =
+        c.kind == Kind::Plate ? lookup::LookupByPlate(c.input, c.letters) : lookup::LookupByPlace(c.input);
     const auto expected = expand(c.expected);
     ASSERT_EQ(result.size(), expected.size());
     for (std::size_t i = 0; i < result.size(); ++i)
@@ -169,7 +169,8 @@ TEST(LookupScan, OtherSourcesAreFoldedAndReportedOnceEachInOrder)
 {
     const std::vector<std::u16string> source = {u"abcab", u"xyz", u"cAB", u"cAB", u"", u"a"};
     std::vector<std::u16string> seen;
-    const auto count = lookup::scanLines(u"AB", source, [&](const std::u16string &line) { seen.push_back(line); });
+    const auto count =
+        lookup::scanLines(u"AB", source, [&](const std::u16string &line) { seen.push_back(line); });
     EXPECT_EQ(count, 3u);
     EXPECT_EQ(seen, (std::vector<std::u16string>{u"abcab", u"cAB", u"cAB"}));
 

@@ -16,7 +16,7 @@ struct Group
 {
     std::u16string_view abbr;
     std::u16string_view label;
-    std::u16string_view letters;  // in table order
+    std::u16string_view letters; // in table order
 };
 
 constexpr Group kGroups[] = {
@@ -61,7 +61,7 @@ std::string u8(std::u16string_view s)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PlateTable, CountFirstAndLast)
 {

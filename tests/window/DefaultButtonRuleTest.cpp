@@ -46,7 +46,7 @@ struct Fixture
     }
 };
 
-}  // namespace
+} // namespace
 
 class DefaultButtonRuleTest : public QObject
 {
@@ -61,26 +61,53 @@ private slots:
 
 void DefaultButtonRuleTest::enter_data()
 {
-    QTest::addColumn<QString>("marks");    // which buttons are marked, in the order marked: f, s, t
-    QTest::addColumn<QString>("focus");    // edit, memo, first, second, third
-    QTest::addColumn<QString>("setup");    // hide-first, disable-first, on the marked button
+    QTest::addColumn<QString>("marks"); // which buttons are marked, in the order marked: f, s, t
+    QTest::addColumn<QString>("focus"); // edit, memo, first, second, third
+    QTest::addColumn<QString>("setup"); // hide-first, disable-first, on the marked button
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("clicks");   // clicks of first, second, third
+    QTest::addColumn<QString>("clicks"); // clicks of first, second, third
 
     const int none = Qt::NoModifier;
-    QTest::newRow("no mark, edit") << "" << "edit" << "" << int(Qt::Key_Return) << none << "000";
-    QTest::newRow("no mark, memo: key goes on") << "" << "memo" << "" << int(Qt::Key_Return) << none << "000";
-    QTest::newRow("one mark, edit") << "s" << "edit" << "" << int(Qt::Key_Return) << none << "010";
-    QTest::newRow("one mark, memo") << "t" << "memo" << "" << int(Qt::Key_Return) << none << "001";
-    QTest::newRow("keypad enter") << "s" << "edit" << "" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "010";
-    QTest::newRow("creation order wins over marking order") << "ts" << "edit" << "" << int(Qt::Key_Return) << none << "010";
-    QTest::newRow("hidden marked button is passed over") << "ft" << "edit" << "hide-first" << int(Qt::Key_Return) << none << "001";
-    QTest::newRow("disabled marked button is passed over") << "ft" << "edit" << "disable-first" << int(Qt::Key_Return) << none << "001";
-    QTest::newRow("focused button presses itself") << "s" << "third" << "" << int(Qt::Key_Return) << none << "001";
-    QTest::newRow("focused unmarked button, no marks") << "" << "first" << "" << int(Qt::Key_Return) << none << "100";
-    QTest::newRow("shift+enter is not the rule's") << "s" << "edit" << "" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "000";
-    QTest::newRow("other keys are not the rule's") << "s" << "edit" << "" << int(Qt::Key_Space) << none << "000";
+    QTest::newRow("no mark, edit") << ""
+                                   << "edit"
+                                   << "" << int(Qt::Key_Return) << none << "000";
+    QTest::newRow("no mark, memo: key goes on") << ""
+                                                << "memo"
+                                                << "" << int(Qt::Key_Return) << none << "000";
+    QTest::newRow("one mark, edit") << "s"
+                                    << "edit"
+                                    << "" << int(Qt::Key_Return) << none << "010";
+    QTest::newRow("one mark, memo") << "t"
+                                    << "memo"
+                                    << "" << int(Qt::Key_Return) << none << "001";
+    QTest::newRow("keypad enter") << "s"
+                                  << "edit"
+                                  << "" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "010";
+    QTest::newRow("creation order wins over marking order") << "ts"
+                                                            << "edit"
+                                                            << "" << int(Qt::Key_Return) << none << "010";
+    QTest::newRow("hidden marked button is passed over")
+        << "ft"
+        << "edit"
+        << "hide-first" << int(Qt::Key_Return) << none << "001";
+    QTest::newRow("disabled marked button is passed over")
+        << "ft"
+        << "edit"
+        << "disable-first" << int(Qt::Key_Return) << none << "001";
+    QTest::newRow("focused button presses itself") << "s"
+                                                   << "third"
+                                                   << "" << int(Qt::Key_Return) << none << "001";
+    QTest::newRow("focused unmarked button, no marks") << ""
+                                                       << "first"
+                                                       << "" << int(Qt::Key_Return) << none << "100";
+    QTest::newRow("shift+enter is not the rule's")
+        << "s"
+        << "edit"
+        << "" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "000";
+    QTest::newRow("other keys are not the rule's") << "s"
+                                                   << "edit"
+                                                   << "" << int(Qt::Key_Space) << none << "000";
 }
 
 void DefaultButtonRuleTest::enter()
@@ -100,11 +127,11 @@ void DefaultButtonRuleTest::enter()
         f.first->hide();
     if (setup == QLatin1String("disable-first"))
         f.first->setEnabled(false);
-    QWidget *target = focus == QLatin1String("edit") ? static_cast<QWidget *>(f.edit)
-        : focus == QLatin1String("memo")             ? static_cast<QWidget *>(f.memo)
-        : focus == QLatin1String("first")            ? static_cast<QWidget *>(f.first)
-        : focus == QLatin1String("second")           ? static_cast<QWidget *>(f.second)
-                                                     : static_cast<QWidget *>(f.third);
+    QWidget *target = focus == QLatin1String("edit")     ? static_cast<QWidget *>(f.edit)
+                      : focus == QLatin1String("memo")   ? static_cast<QWidget *>(f.memo)
+                      : focus == QLatin1String("first")  ? static_cast<QWidget *>(f.first)
+                      : focus == QLatin1String("second") ? static_cast<QWidget *>(f.second)
+                                                         : static_cast<QWidget *>(f.third);
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
     const QString memoBefore = f.memo->toPlainText();

@@ -66,7 +66,7 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
-}  // namespace
+} // namespace
 
 class FormTest : public QObject
 {
@@ -125,8 +125,8 @@ void FormTest::controls_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("fontPixels");
 
-    auto row = [](const char *name, const char *kind, const char *parent, QRect geometry, const QString &caption,
-                  int pixels) {
+    auto row = [](const char *name, const char *kind, const char *parent, QRect geometry,
+                  const QString &caption, int pixels) {
         QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(parent) << geometry << caption
                             << pixels;
     };
@@ -181,8 +181,8 @@ void FormTest::creationOrder()
                 names.append(child->objectName());
         return names;
     };
-    QCOMPARE(childNames(m_form.get()), QStringList({"StatusBar1", "Button1", "Edit_SoftVer", "Button2",
-                                                    "PageControl1", "Memo_Data"}));
+    QCOMPARE(childNames(m_form.get()),
+             QStringList({"StatusBar1", "Button1", "Edit_SoftVer", "Button2", "PageControl1", "Memo_Data"}));
     QCOMPARE(childNames(m_form->GroupBox1),
              QStringList({"Label2", "Label3", "ComboBox1", "Button3", "Edit1", "Edit2", "Button4"}));
     QCOMPARE(childNames(m_form->TabSheet1), QStringList({"GroupBox1", "GroupBox2"}));
@@ -225,7 +225,8 @@ void FormTest::windowIsCentredWhenFirstShown()
 {
     const QRect area = m_form->screen()->availableGeometry();
     const QPoint offset = m_form->frameGeometry().center() - area.center();
-    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void FormTest::hiddenControlsAreNeverVisible()
@@ -237,7 +238,8 @@ void FormTest::hiddenControlsAreNeverVisible()
     }
     // Nor can the keyboard reach them.
     for (int i = 0; i < 24; ++i) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get(),
+                        Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != m_form->Memo_Data);
         QVERIFY(QApplication::focusWidget() != m_form->Edit_SoftVer);
     }
@@ -256,8 +258,8 @@ void FormTest::tabOrderAndFirstFocus()
         order.append(named->objectName());
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    QCOMPARE(order, QStringList({"Button1", "Button2", "PageControl1", "ComboBox1", "Button3", "Edit1", "Edit2",
-                                 "Button4", "Memo_show", "Button1"}));
+    QCOMPARE(order, QStringList({"Button1", "Button2", "PageControl1", "ComboBox1", "Button3", "Edit1",
+                                 "Edit2", "Button4", "Memo_show", "Button1"}));
 }
 
 void FormTest::carrierHoldsTheTableExactly()
@@ -278,7 +280,8 @@ void FormTest::provinceList()
     QStringList items;
     for (int i = 0; i < m_form->ComboBox1->count(); ++i)
         items.append(m_form->ComboBox1->itemText(i));
-    QCOMPARE(items.join(QString()), QStringLiteral("京沪津冀晋蒙辽吉黑苏浙皖闽赣鲁豫鄂湘粤桂琼渝川贵云藏陕甘青宁新"));
+    QCOMPARE(items.join(QString()),
+             QStringLiteral("京沪津冀晋蒙辽吉黑苏浙皖闽赣鲁豫鄂湘粤桂琼渝川贵云藏陕甘青宁新"));
     QCOMPARE(items.size(), 31);
     QCOMPARE(m_form->ComboBox1->currentIndex(), 0);
 }
@@ -307,8 +310,8 @@ void FormTest::updateButtonOpensTheAddressEachTimeAndChangesNothing()
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
-    const QString before = m_form->windowTitle() + m_form->Edit1->text() + m_form->Edit2->text()
-        + m_form->ComboBox1->currentText() + m_form->Memo_show->toPlainText();
+    const QString before = m_form->windowTitle() + m_form->Edit1->text() + m_form->Edit2->text() +
+                           m_form->ComboBox1->currentText() + m_form->Memo_show->toPlainText();
 
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
@@ -318,8 +321,8 @@ void FormTest::updateButtonOpensTheAddressEachTimeAndChangesNothing()
     for (const QUrl &url : catcher.urls)
         QCOMPARE(url.toString(), QStringLiteral("http://www.example.com/?qq=Borvendal1.0.20140808"));
     QCOMPARE(TForm1::UpdateBaseAddress(), QStringLiteral("http://www.example.com/?qq="));
-    QCOMPARE(m_form->windowTitle() + m_form->Edit1->text() + m_form->Edit2->text() + m_form->ComboBox1->currentText()
-                 + m_form->Memo_show->toPlainText(),
+    QCOMPARE(m_form->windowTitle() + m_form->Edit1->text() + m_form->Edit2->text() +
+                 m_form->ComboBox1->currentText() + m_form->Memo_show->toPlainText(),
              before);
     QVERIFY(!m_form->Button3->isDefault() && !m_form->Button4->isDefault());
 }
@@ -340,10 +343,10 @@ void FormTest::fontsAreSongStyleCjkAtTheirHeights()
                        static_cast<QWidget *>(m_form->Memo_show), static_cast<QWidget *>(m_form->Button3)}) {
         const QFontInfo info(w->font());
         // A Song-style face is installed here, so no sans face may stand in for it.
-        QVERIFY2(info.family() == QLatin1String("SimSun") || info.family().contains(QLatin1String("Ming"))
-                     || info.family().contains(QLatin1String("Serif CJK")),
+        QVERIFY2(info.family() == QLatin1String("SimSun") || info.family().contains(QLatin1String("Ming")) ||
+                     info.family().contains(QLatin1String("Serif CJK")),
                  qPrintable(w->objectName() + QLatin1String(": ") + info.family()));
-        QVERIFY(QFontMetrics(w->font()).inFont(QChar(0x67E5)));  // 查
+        QVERIFY(QFontMetrics(w->font()).inFont(QChar(0x67E5))); // 查
     }
     QCOMPARE(m_form->ComboBox1->lineEdit()->font().pixelSize(), 19);
     QCOMPARE(m_form->StatusBar1->findChild<QLabel *>()->font().pixelSize(), 13);

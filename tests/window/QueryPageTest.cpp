@@ -60,7 +60,7 @@ void typeText(QWidget *widget, const QString &text)
 
 const QString kNoResult = QStringLiteral("对不起,没有查到您要的信息");
 
-}  // namespace
+} // namespace
 
 class QueryPageTest : public QObject
 {
@@ -121,11 +121,11 @@ void QueryPageTest::select(QLineEdit *edit, const QString &text)
 
 void QueryPageTest::enterKey_data()
 {
-    QTest::addColumn<QString>("changed");  // boxes typed into, in order: 1 = letter box, 2 = place box
-    QTest::addColumn<QString>("focus");    // control that has the focus when Enter is pressed
+    QTest::addColumn<QString>("changed"); // boxes typed into, in order: 1 = letter box, 2 = place box
+    QTest::addColumn<QString>("focus");   // control that has the focus when Enter is pressed
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("pressed");  // the button Enter pressed, or none
+    QTest::addColumn<QString>("pressed"); // the button Enter pressed, or none
 
     const int ret = Qt::Key_Return;
     struct Row
@@ -135,13 +135,13 @@ void QueryPageTest::enterKey_data()
         const char *pressed;
     };
     const Row rows[] = {
-        {"", "Edit1", "none"},        {"", "Edit2", "none"},        {"", "ComboBox1", "none"},
-        {"", "Memo_show", "none"},    {"1", "Edit1", "Button3"},    {"1", "Edit2", "Button3"},
-        {"1", "ComboBox1", "Button3"}, {"1", "Memo_show", "Button3"}, {"1", "PageControl1", "Button3"},
-        {"2", "Edit1", "Button4"},    {"2", "Edit2", "Button4"},    {"2", "ComboBox1", "Button4"},
-        {"2", "Memo_show", "Button4"}, {"12", "Edit2", "Button3"},   {"21", "Edit2", "Button3"},
-        {"21", "Edit1", "Button3"},   {"21", "Memo_show", "Button3"}, {"", "Button1", "Button1"},
-        {"", "Button2", "Button2"},   {"", "Button3", "Button3"},   {"1", "Button4", "Button4"},
+        {"", "Edit1", "none"},         {"", "Edit2", "none"},          {"", "ComboBox1", "none"},
+        {"", "Memo_show", "none"},     {"1", "Edit1", "Button3"},      {"1", "Edit2", "Button3"},
+        {"1", "ComboBox1", "Button3"}, {"1", "Memo_show", "Button3"},  {"1", "PageControl1", "Button3"},
+        {"2", "Edit1", "Button4"},     {"2", "Edit2", "Button4"},      {"2", "ComboBox1", "Button4"},
+        {"2", "Memo_show", "Button4"}, {"12", "Edit2", "Button3"},     {"21", "Edit2", "Button3"},
+        {"21", "Edit1", "Button3"},    {"21", "Memo_show", "Button3"}, {"", "Button1", "Button1"},
+        {"", "Button2", "Button2"},    {"", "Button3", "Button3"},     {"1", "Button4", "Button4"},
         {"12", "Button2", "Button2"},
     };
     for (const Row &r : rows) {
@@ -149,9 +149,11 @@ void QueryPageTest::enterKey_data()
             << QString::fromLatin1(r.changed) << QString::fromLatin1(r.focus) << 0 << ret
             << QString::fromLatin1(r.pressed);
     }
-    QTest::newRow("keypad Enter in the place box") << "2" << "Edit2" << 0 << int(Qt::Key_Enter) << "Button4";
+    QTest::newRow("keypad Enter in the place box") << "2"
+                                                   << "Edit2" << 0 << int(Qt::Key_Enter) << "Button4";
     // On the About page the 查询 buttons cannot take the focus, so Enter presses nothing.
-    QTest::newRow("About page, tab bar focused") << "1" << "PageControl1" << 1 << ret << "none";
+    QTest::newRow("About page, tab bar focused") << "1"
+                                                 << "PageControl1" << 1 << ret << "none";
 }
 
 void QueryPageTest::enterKey()
@@ -163,19 +165,21 @@ void QueryPageTest::enterKey()
     QFETCH(QString, pressed);
 
     for (QChar box : changed)
-        select(box == u'1' ? m_form->Edit1 : m_form->Edit2, box == u'1' ? QStringLiteral("b") : QStringLiteral("四川"));
+        select(box == u'1' ? m_form->Edit1 : m_form->Edit2,
+               box == u'1' ? QStringLiteral("b") : QStringLiteral("四川"));
 
     QMap<QString, std::shared_ptr<QSignalSpy>> spies;
     for (QPushButton *b : {m_form->Button1, m_form->Button2, m_form->Button3, m_form->Button4})
         spies[b->objectName()] = std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "deleteLater");  // never opens a browser
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "deleteLater"); // never opens a browser
 
     m_form->PageControl1->setCurrentIndex(page);
     QWidget *target = focus == QLatin1String("PageControl1") ? m_form->PageControl1->tabBar()
                                                              : m_form->findChild<QWidget *>(focus);
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
     QStringList clicked;
@@ -272,15 +276,29 @@ void QueryPageTest::queries_data()
     QTest::addColumn<QString>("place");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("no match") << "京" << "AB" << "" << QStringList{kNoResult};
-    QTest::newRow("place no match") << "" << "" << "黑龙江省(黑)" << QStringList{kNoResult};
+    QTest::newRow("no match") << "京"
+                              << "AB"
+                              << "" << QStringList{kNoResult};
+    QTest::newRow("place no match") << ""
+                                    << ""
+                                    << "黑龙江省(黑)" << QStringList{kNoResult};
     QTest::newRow("蒙M with its ideographic spaces")
-        << "" << "" << "阿拉善盟" << QStringList{QStringLiteral("蒙M\u3000内蒙古（蒙）\u3000阿拉善盟")};
+        << ""
+        << ""
+        << "阿拉善盟" << QStringList{QStringLiteral("蒙M\u3000内蒙古（蒙）\u3000阿拉善盟")};
     QTest::newRow("云S with its trailing blank")
-        << "" << "" << "临沧" << QStringList{QStringLiteral("云S云南省（云）临沧地区 ")};
-    QTest::newRow("typed province, lower letter") << "云" << "a" << ""
+        << ""
+        << ""
+        << "临沧" << QStringList{QStringLiteral("云S云南省（云）临沧地区 ")};
+    QTest::newRow("typed province, lower letter")
+        << "云"
+        << "a"
+        << ""
         << QStringList{QStringLiteral("云A云南省（云）昆明市"), QStringLiteral("云A云南省（云）东川市")};
-    QTest::newRow("long lines wrap, stay one line each") << "" << "" << "重庆批准"
+    QTest::newRow("long lines wrap, stay one line each")
+        << ""
+        << ""
+        << "重庆批准"
         << QStringList{QStringLiteral("川N四川省（川）原为四川省涪陵市代码，重庆批准为直辖后空缺"),
                        QStringLiteral("川P四川省（川）原为四川省黔江市代码，重庆批准为直辖后空缺")};
 }
@@ -340,10 +358,10 @@ void QueryPageTest::enterInTheChooserLeavesItsListAlone()
     m_form->ComboBox1->setFocus();
     m_form->ComboBox1->lineEdit()->selectAll();
     typeText(m_form->ComboBox1, QStringLiteral("北京市（京）"));
-    QTest::keyClick(m_form->ComboBox1, Qt::Key_Return);  // no mark yet: goes to the chooser
+    QTest::keyClick(m_form->ComboBox1, Qt::Key_Return); // no mark yet: goes to the chooser
     select(m_form->Edit1, QString());
     m_form->ComboBox1->setFocus();
-    QTest::keyClick(m_form->ComboBox1, Qt::Key_Return);  // presses Button3
+    QTest::keyClick(m_form->ComboBox1, Qt::Key_Return); // presses Button3
     QCOMPARE(m_form->ComboBox1->count(), 31);
     QCOMPARE(m_form->ComboBox1->currentText(), QStringLiteral("北京市（京）"));
     QCOMPARE(shownLines(m_form->Memo_show).size(), 13);
@@ -356,8 +374,10 @@ void QueryPageTest::pastedTextIsKeptWholeAndAnswered_data()
 
     const QString huge = QString(100000, QLatin1Char('a'));
     QTest::newRow("100,000 letters into the letter box") << "Edit1" << huge;
-    QTest::newRow("100,000 characters into the place box") << "Edit2" << QString(50000, QStringLiteral("北京").at(0)) + QString(50000, QChar(0x5E02));
-    QTest::newRow("lone surrogates") << "Edit2" << QString(QChar(0xD800)) + QStringLiteral("北京") + QChar(0xDC00);
+    QTest::newRow("100,000 characters into the place box")
+        << "Edit2" << QString(50000, QStringLiteral("北京").at(0)) + QString(50000, QChar(0x5E02));
+    QTest::newRow("lone surrogates") << "Edit2"
+                                     << QString(QChar(0xD800)) + QStringLiteral("北京") + QChar(0xDC00);
     QTest::newRow("right-to-left mark") << "Edit2" << QStringLiteral("\u200F北京");
     QTest::newRow("emoji") << "Edit1" << QStringLiteral("🚗");
     QTest::newRow("full-width letter") << "Edit1" << QStringLiteral("Ａ");
@@ -378,9 +398,10 @@ void QueryPageTest::pastedTextIsKeptWholeAndAnswered()
     QVERIFY(edit->text().size() >= text.size() - text.count(QChar(0)));
     QTest::keyClick(edit, Qt::Key_Return);
 
-    const auto expected = box == QLatin1String("Edit1")
-        ? lookup::LookupByPlate(view(m_form->ComboBox1->currentText()), view(edit->text()))
-        : lookup::LookupByPlace(view(edit->text()));
+    const auto expected =
+        box == QLatin1String("Edit1")
+            ? lookup::LookupByPlate(view(m_form->ComboBox1->currentText()), view(edit->text()))
+            : lookup::LookupByPlace(view(edit->text()));
     QCOMPARE(shownLines(m_form->Memo_show), toList(expected));
 }
 
