@@ -33,12 +33,12 @@ void upperInPlace(std::u16string &text)
     std::ranges::transform(text, text.begin(), [](char16_t c) { return upperAscii(c); });
 }
 
-std::vector<std::u16string> collect(std::u16string_view search)
+std::vector<std::u16string_view> collect(std::u16string_view search)
 {
-    std::vector<std::u16string> result;
-    scanLines(search, PlateTable::lines(), [&](PlateLine line) { result.emplace_back(line); });
+    std::vector<std::u16string_view> result;
+    scanLines(search, PlateTable::lines(), [&](PlateLine line) { result.push_back(line); });
     if (result.empty())
-        result.emplace_back(NoResultText);
+        result.push_back(NoResultText);
     return result;
 }
 
@@ -69,12 +69,12 @@ std::u16string placeSearchText(std::u16string_view text)
     return search;
 }
 
-std::vector<std::u16string> LookupByPlate(std::u16string_view province, std::u16string_view letters)
+std::vector<std::u16string_view> LookupByPlate(std::u16string_view province, std::u16string_view letters)
 {
     return collect(plateSearchText(province, letters));
 }
 
-std::vector<std::u16string> LookupByPlace(std::u16string_view text)
+std::vector<std::u16string_view> LookupByPlace(std::u16string_view text)
 {
     return collect(placeSearchText(text));
 }

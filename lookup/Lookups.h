@@ -34,10 +34,13 @@ constexpr bool containsUpperCased(std::u16string_view line, std::u16string_view 
     const std::size_t m = search.size();
     if (m == 0 || m > line.size())
         return false;
+    // The search is upper-cased already, so only an A-Z first character has a second form
+    // in the line; comparing against both spares folding every character of the line.
     const char16_t first = search[0];
+    const char16_t firstLower = first >= u'A' && first <= u'Z' ? char16_t(first + (u'a' - u'A')) : first;
     const std::size_t lastStart = line.size() - m;
     for (std::size_t p = 0; p <= lastStart; ++p) {
-        if (upperAscii(line[p]) != first)
+        if (line[p] != first && line[p] != firstLower)
             continue;
         std::size_t k = 1;
         while (k < m && upperAscii(line[p + k]) == search[k])
@@ -71,8 +74,9 @@ std::size_t scanLines(std::u16string_view search, Lines &&lines, OnMatch &&onMat
     return found;
 }
 
-// The matching table lines as stored, in table order, or NoResultText alone.
-std::vector<std::u16string> LookupByPlate(std::u16string_view province, std::u16string_view letters);
-std::vector<std::u16string> LookupByPlace(std::u16string_view text);
+// The matching table lines as stored, in table order, or NoResultText alone. The lines are
+// views of the built-in table (and of NoResultText), which live as long as the program.
+std::vector<std::u16string_view> LookupByPlate(std::u16string_view province, std::u16string_view letters);
+std::vector<std::u16string_view> LookupByPlace(std::u16string_view text);
 
 } // namespace lookup

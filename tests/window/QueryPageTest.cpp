@@ -31,7 +31,7 @@ QStringList shownLines(const QPlainTextEdit *memo)
     return lines;
 }
 
-QStringList toList(const std::vector<std::u16string> &lines)
+QStringList toList(const std::vector<std::u16string_view> &lines)
 {
     QStringList out;
     for (const auto &line : lines)
