@@ -11,6 +11,10 @@ packages=(
     binutils-mingw-w64-x86-64
 )
 
+# Extra packages named on the command line are installed too (scripts/run.sh adds the
+# fcitx5 front end for Qt 6; the ibus one comes with Qt's own GUI library).
+packages+=("$@")
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,3 +5,8 @@
 #ifndef TAVELNOR_MAKER_HOST
 #define TAVELNOR_MAKER_HOST "www.example.com"
 #endif
+
+// The desktop entry's id (reverse DNS under the maker's host), also a build setting.
+#ifndef TAVELNOR_APP_ID
+#define TAVELNOR_APP_ID "com.example.Tavelnor"
+#endif

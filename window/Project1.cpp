@@ -1,4 +1,5 @@
 // The program's entry: application object, title, style, main window, event loop.
+#include "Identity.h"
 #include "StyleManager.h"
 #include "Unit1.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
     // Every top-level window has its own taskbar entry here, so the main window owns it.
     // The title is the application name: a display name would be appended to window captions.
     QApplication::setApplicationName(QStringLiteral("Tavelnor"));
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAVELNOR_APP_ID));
     StyleManager::setStyle(QStringLiteral("TabletDark"));
 
     TForm1 Form1;

@@ -105,6 +105,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
     PageControl1->setFocusProxy(nullptr);
     PageControl1->setFocusPolicy(Qt::NoFocus);
     PageControl1->tabBar()->setFocusPolicy(barPolicy);
+    PageControl1->tabBar()->setAccessibleName(PageControl1->accessibleName());
+    PageControl1->tabBar()->setAccessibleDescription(PageControl1->accessibleDescription());
     Button1->setFocus();
     FormCreate();
 }

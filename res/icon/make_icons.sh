@@ -3,7 +3,7 @@
 # The outputs live in the repository so that building never needs these tools;
 # run this again only after changing the SVG, and commit what it writes.
 #
-# Needs rsvg-convert (librsvg2-bin) and ImageMagick's convert/identify.
+# Needs rsvg-convert (librsvg2-bin), ImageMagick's convert/identify and png2icns (icnsutils).
 # rsvg-convert does the drawing: ImageMagick's own SVG reader puts a black
 # outline round the pin, so it is used here only to pack and check the .ico.
 set -euo pipefail
@@ -14,7 +14,7 @@ out=$here/png
 ico=$here/tavelnor.ico
 sizes=(16 24 32 48 64 72 128 256)
 
-for tool in rsvg-convert convert identify od; do
+for tool in rsvg-convert convert identify od png2icns icns2png; do
     command -v "$tool" >/dev/null || { echo "make_icons.sh: $tool is missing" >&2; exit 1; }
 done
 
@@ -59,4 +59,10 @@ for i in "${!sizes[@]}"; do
     [[ $diff == 0 ]] || fail "image $i of $ico differs from ${pngs[$i]} in $diff pixels"
 done
 
-echo "Wrote ${#sizes[@]} PNGs to $out and $ico"
+# macOS bundle icon, from the sizes its format has slots for (png2icns, package icnsutils).
+icns="$here/tavelnor.icns"
+png2icns "$icns" "$out/tavelnor-16.png" "$out/tavelnor-32.png" "$out/tavelnor-48.png" \
+    "$out/tavelnor-128.png" "$out/tavelnor-256.png" >/dev/null
+icns2png -l "$icns" | grep -q "256x256" || fail "$icns has no 256x256 image"
+
+echo "Wrote ${#sizes[@]} PNGs to $out, $ico and $icns"

@@ -6,6 +6,7 @@
 #include "Lookups.h"
 #include "PlateTable.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -94,6 +96,8 @@ private slots:
     void styleNamesIgnoreCase();
     void missingStyleShowsAnErrorBoxAndTheWindowStillWorks();
     void closingEndsTheEventLoop();
+    void focusableControlsHaveChineseAccessibleNames();
+    void drawnAtTheScreensResolution();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -417,6 +421,53 @@ void FormTest::closingEndsTheEventLoop()
     watchdog.start(10000);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!m_form->isVisible());
+}
+
+void FormTest::focusableControlsHaveChineseAccessibleNames()
+{
+    QMap<QWidget *, QString> names;
+    for (int page : {0, 1}) {
+        m_form->PageControl1->setCurrentIndex(page);
+        for (QWidget *w : m_form->findChildren<QWidget *>()) {
+            if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+                continue;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(a);
+            names[w] = a->text(QAccessible::Name);
+        }
+    }
+    // 退出, 软件更新, the tab bar, the chooser, both boxes, both 查询 and the results box.
+    QCOMPARE(names.size(), 9);
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const QString &name = it.value();
+        QVERIFY2(!name.isEmpty(), qPrintable(it.key()->objectName()));
+        // The tab bar speaks for its current tab, whose caption is the program's name.
+        if (it.key() == m_form->PageControl1->tabBar())
+            continue;
+        QVERIFY2(std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }),
+                 qPrintable(it.key()->objectName() + QLatin1String(": ") + name));
+    }
+    // The two 查询 buttons and the two boxes can be told apart by ear.
+    const QStringList all = names.values();
+    QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), all.size());
+    for (QWidget *w : {static_cast<QWidget *>(m_form->Edit1), static_cast<QWidget *>(m_form->Edit2),
+                       static_cast<QWidget *>(m_form->ComboBox1), static_cast<QWidget *>(m_form->Button3),
+                       static_cast<QWidget *>(m_form->Button4)})
+        QVERIFY(!QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description).isEmpty());
+}
+
+void FormTest::drawnAtTheScreensResolution()
+{
+    // At any scale the window keeps its logical size and is drawn with the screen's own
+    // pixels (no scaled-up bitmap), so text and icon stay sharp.
+    const qreal ratio = m_form->devicePixelRatioF();
+    const QPixmap frame = m_form->grab();
+    QCOMPARE(m_form->size(), QSize(506, 507));
+    QCOMPARE(frame.size(), (QSizeF(506, 507) * ratio).toSize());
+    QCOMPARE(frame.devicePixelRatio(), ratio);
+    const QPixmap icon = m_form->windowIcon().pixmap(QSize(32, 32), ratio);
+    QCOMPARE(icon.size(), (QSizeF(32, 32) * ratio).toSize());
+    QVERIFY(m_form->Memo_show->geometry() == QRect(2, 15, 494, 282));
 }
 
 QTEST_MAIN(FormTest)
