@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test, twice: once as shipped,
+# once with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, where the fuzzers
+# run too. Any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -8,9 +10,10 @@ scripts/setup.sh
 scripts/build.sh build/release -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON
 ctest --test-dir build/release --output-on-failure --timeout 600
 
-# The fuzzers need clang's libFuzzer; a short seeded run of each is a test of its own.
-if command -v clang++ >/dev/null; then
-    CXX=clang++ scripts/build.sh build/fuzz -DCMAKE_CXX_COMPILER=clang++ \
-        -DTAVELNOR_BUILD_FUZZ=ON -DTAVELNOR_BUILD_TESTS=OFF -DTAVELNOR_BUILD_WINDOW=OFF
-    ctest --test-dir build/fuzz --output-on-failure --timeout 600
-fi
+# Everything again under the sanitizers, with clang (whose libFuzzer the fuzz targets need).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
+BUILD_TYPE=RelWithDebInfo scripts/build.sh build/sanitize -DCMAKE_CXX_COMPILER=clang++ \
+    -DTAVELNOR_SANITIZE=ON -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_FUZZ=ON
+ctest --test-dir build/sanitize --output-on-failure --timeout 900

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The real program on a real X server: it starts, its window carries the exact caption and
 # fixed size, the keyboard focus starts on 退出 so Enter ends it, and it exits with 0.
-# Usage: program_test.sh PROGRAM   (runs itself under xvfb-run when there is no display)
+# With --queries it first runs a plate query and a place query from the keyboard, so that a
+# sanitizer build of the program checks a whole session, exit included.
+# Usage: program_test.sh PROGRAM [--queries]   (runs itself under xvfb-run when there is no display)
 set -euo pipefail
 program=$1
+queries=${2:-}
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
 fi
@@ -29,9 +32,15 @@ hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'minimum size: 506 by 507' <<<"$hints" || fail "no fixed minimum size: $hints"
 grep -q 'maximum size: 506 by 507' <<<"$hints" || fail "no fixed maximum size: $hints"
 
-# Enter at once presses 退出, which has the focus: the program ends with 0.
 xdotool windowfocus --sync "$window"
 sleep 0.3
+if [ "$queries" = --queries ]; then
+    # 退出 → 软件更新 → tab bar → chooser → 查询 (plate), Enter presses it; then the letter
+    # box, the place box, the second 查询 (place), Enter; then the results box and back to 退出.
+    xdotool key --clearmodifiers --delay 50 Tab Tab Tab Tab Return Tab Tab Tab Return Tab Tab
+    sleep 0.3
+fi
+# Enter on 退出, which has the focus: the program ends with 0.
 xdotool key --clearmodifiers Return
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
@@ -40,4 +49,4 @@ done
 kill -0 "$pid" 2>/dev/null && fail "still running after Enter on 退出"
 wait "$pid" && code=0 || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
-echo "PASS: caption, size, first focus and exit code on X11"
+echo "PASS: caption, size, focus and exit code on X11${queries:+ after both queries}"
