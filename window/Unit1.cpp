@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QTextCursor>
 
+#include <limits>
+
 QString SoftName;
 QString SoftCode;
 
@@ -80,6 +82,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
     for (std::u16string_view province : lookup::PlateTable::provinces())
         ComboBox1->addItem(toQString(province));
     ComboBox1->setCurrentIndex(0);
+    // Like the two boxes, the chooser's text field keeps whatever is typed or pasted whole.
+    ComboBox1->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
 
     Label1->setText(AboutText());
     PageControl1->setCurrentWidget(TabSheet1);

@@ -205,6 +205,7 @@ void FormTest::creationOrder()
     QVERIFY(m_form->Label1->wordWrap());
     QVERIFY(m_form->Edit1->maxLength() >= 100000);
     QVERIFY(m_form->Edit2->maxLength() >= 100000);
+    QVERIFY(m_form->ComboBox1->lineEdit()->maxLength() >= 100000);
     QVERIFY(!m_form->Button3->isDefault());
     QVERIFY(!m_form->Button4->isDefault());
 }
