@@ -1,0 +1,59 @@
+# The Debian package (`cpack -G DEB` or the `package` target in the build tree): the program,
+# its link `tavelnor`, the menu entry, the AppStream metadata and the icons.
+if(NOT (UNIX AND NOT APPLE))
+    return()
+endif()
+
+include(GNUInstallDirs)
+include(${PROJECT_SOURCE_DIR}/res/linux/ReleaseVersion.cmake)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavelnor)
+set(CPACK_PACKAGE_VENDOR Mirekton)
+# The release the program shows (1.0.20140808), not the build system's 1.0.0.0, which has never
+# changed: the date stamp in it keeps rising, so apt sees every new release as an upgrade, and
+# it is the version the AppStream metadata names.
+set(CPACK_PACKAGE_VERSION "${TAVELNOR_RELEASE_VERSION}")
+string(REGEX REPLACE "^www\\." "" tavelnor_mail_domain "${TAVELNOR_MAKER_HOST}")
+set(CPACK_PACKAGE_CONTACT "Mirekton <tavelnor@${tavelnor_mail_domain}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tells where a mainland-China vehicle plate was issued")
+# One list item a line: CPack indents each for the control file, which wants short lines.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Choose the province abbreviation of a vehicle registration plate, type the"
+    "letter of the issuing office, and Tavelnor names the province and city"
+    "(粤B: 广东省深圳市). It also lists the plate prefixes of a place. The table"
+    "of 395 prefixes is built in. The window is in Simplified Chinese.")
+list(JOIN CPACK_PACKAGE_DESCRIPTION "\n" CPACK_PACKAGE_DESCRIPTION)
+
+# Everything the program needs is installed without a COMPONENT, i.e. in the default one;
+# whatever else may one day carry its own component (headers, test helpers) stays out.
+if(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME)
+    set(tavelnor_runtime_component "${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME}")
+else()
+    set(tavelnor_runtime_component Unspecified)
+endif()
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};${tavelnor_runtime_component};/")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${TAVELNOR_MAKER_HOST}/")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The Qt libraries and the C++ runtime, with the versions the build linked against, come from
+# dpkg-shlibdeps (dpkg-dev) and are added to the list below.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt draws the Chinese text with whatever CJK face fontconfig offers; the form prefers AR PL
+# UMing, a Song face, and without any the text is empty boxes.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming | fonts-noto-cjk")
+# Place names are typed in Chinese. fcitx5 reaches Qt 6 programs only through its own plug-in
+# package; the IBus plug-in ships in libqt6gui6 itself, so IBus needs just the daemon. One input
+# method framework per desktop is enough: either alternative satisfies the recommendation.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6 | ibus")
+
+# `package_source` would otherwise pack the build trees kept under the source tree.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
+
+include(CPack)

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Builds the .deb from this build tree, reads its control fields, unpacks it into a scratch
+# root and starts the program from there: it must find its libraries and keep running.
+# Usage: deb_test.sh CPACK BUILD_DIR APP_ID VERSION PROGRAM COMMAND ICON_SIZES [X11_TEST]
+#   PROGRAM is the program's file name, COMMAND the link to it, ICON_SIZES "16 24 ...";
+#   X11_TEST (tests/x11/program_test.sh) is run on the unpacked program when given.
+# With X11_TEST the script runs itself under xvfb-run when there is no display.
+set -euo pipefail
+cpack=$1
+build_dir=$2
+app_id=$3
+version=$4
+program=$5
+command=$6
+read -ra icon_sizes <<<"$7"
+x11_test=${8:-}
+
+if [ -n "$x11_test" ] && [ -z "${DISPLAY:-}" ]; then
+    # A server number away from xvfb-run's usual 99, where other tests start theirs.
+    exec xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# --- the package ---------------------------------------------------------------------------
+if ! "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    fail "cpack could not make the package"
+fi
+grep -i 'warning' "$work/cpack.log" && fail "cpack warned (above)"
+debs=("$work"/out/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one .deb, got: ${debs[*]}"
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+dpkg-deb -I "$deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = tavelnor ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the program shows $version"
+[ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+
+# The relations as one line per group, each group its package names joined by '|', versions
+# dropped: "fonts-arphic-uming|fonts-noto-cjk".
+groups() {
+    tr ',' '\n' <<<"$1" | sed -E 's/\([^)]*\)//g; s/[[:space:]]//g; /^$/d'
+}
+depends=$(groups "$(field Depends)")
+recommends=$(groups "$(field Recommends)")
+has_group() { grep -qxF "$2" <<<"$1"; }
+mentions() { tr '|' '\n' <<<"$1" | grep -qxF "$2"; }
+
+# From dpkg-shlibdeps: what the program links.
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+    has_group "$depends" "$lib" || fail "Depends lacks $lib: $(field Depends)"
+done
+# The CJK face the form prefers, or the one most desktops already have.
+has_group "$depends" "fonts-arphic-uming|fonts-noto-cjk" ||
+    fail "Depends lacks fonts-arphic-uming | fonts-noto-cjk: $(field Depends)"
+# The Qt 6 way into fcitx5, and IBus (whose Qt 6 plug-in is in libqt6gui6).
+for im in fcitx5-frontend-qt6 ibus; do
+    mentions "$recommends" "$im" || fail "Recommends lacks $im: $(field Recommends)"
+done
+
+# Every package named must exist in the archive, when apt has its package lists.
+if command -v apt-cache >/dev/null && apt-cache show libc6 >/dev/null 2>&1; then
+    names=$(tr '|' '\n' <<<"$depends"$'\n'"$recommends" | sort -u)
+    # shellcheck disable=SC2086 # one name a word
+    known=$(apt-cache show --no-all-versions $names 2>/dev/null | sed -n 's/^Package: //p' | sort -u)
+    unknown=$(comm -23 <(echo "$names") <(echo "$known"))
+    [ -z "$unknown" ] || fail "not known to apt: $(tr "\n" " " <<<"$unknown")"
+else
+    echo "apt has no package lists: the names in Depends and Recommends are not looked up"
+fi
+
+# --- the files -----------------------------------------------------------------------------
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+cd "$root"
+
+expected=(
+    "usr/bin/$program"
+    "usr/bin/$command"
+    "usr/share/applications/$app_id.desktop"
+    "usr/share/metainfo/$app_id.metainfo.xml"
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+)
+for size in "${icon_sizes[@]}"; do
+    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+# Exactly these: nothing missing, and no test or build leftovers packed by mistake.
+diff -u <(printf '%s\n' "${expected[@]}" | sort) <(find . \( -type f -o -type l \) -printf '%P\n' | sort) ||
+    fail "the package does not hold exactly the expected files (- expected, + packed)"
+
+[ -x "usr/bin/$program" ] || fail "usr/bin/$program is not executable"
+[[ -L usr/bin/$command && $(readlink "usr/bin/$command") != /* ]] ||
+    fail "usr/bin/$command is not a relative link"
+[ "usr/bin/$command" -ef "usr/bin/$program" ] || fail "usr/bin/$command does not lead to $program"
+# A run path into the build tree would hide a library the package fails to bring.
+if readelf -d "usr/bin/$program" | grep -E 'R(UN)?PATH'; then
+    fail "the installed program carries a run path"
+fi
+
+# Each PNG in the folder of its own size (IHDR width and height, big-endian, at byte 16).
+for size in "${icon_sizes[@]}"; do
+    png="usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    read -r w h < <(od -An -tu1 -j16 -N8 "$png" |
+        awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }')
+    [[ $w == "$size" && $h == "$size" ]] || fail "$png is ${w}x${h}"
+done
+grep -q '<svg' "usr/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "the scalable icon is no SVG"
+
+# The entry and the metadata point at what was installed.
+desktop="usr/share/applications/$app_id.desktop"
+metainfo="usr/share/metainfo/$app_id.metainfo.xml"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Exec)" = "$program" ] || fail "Exec is '$(entry Exec)'"
+[ "$(entry TryExec)" = "$program" ] || fail "TryExec is '$(entry TryExec)'"
+[ "$(entry Icon)" = "$app_id" ] || fail "Icon is '$(entry Icon)', the icons are named $app_id"
+grep -qF "<id>$app_id</id>" "$metainfo" || fail "the metadata's id is not $app_id"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metadata does not launch $app_id.desktop"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metadata's release is not $version"
+while read -r binary; do
+    [ -x "usr/bin/$binary" ] || fail "the metadata provides $binary, which is not in usr/bin"
+done < <(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
+
+# --- the program ---------------------------------------------------------------------------
+export XDG_RUNTIME_DIR=$work/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Still running when timeout ends it (124) means it started: no missing library, no crash.
+code=0
+QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/$program" >"$work/run.log" 2>&1 || code=$?
+if [ "$code" -ne 124 ]; then
+    cat "$work/run.log"
+    fail "the unpacked program ended with $code within 5 s on the offscreen platform"
+fi
+echo "the unpacked program ran for 5 s on the offscreen platform"
+
+if [ -n "$x11_test" ]; then
+    # The window's WM_CLASS class is what the entry's StartupWMClass must name, or docks
+    # show the running program apart from its launcher.
+    QT_QPA_PLATFORM=xcb "$root/usr/bin/$command" >"$work/x11.log" 2>&1 &
+    pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
+        { cat "$work/x11.log"; fail "the unpacked program shows no window on X11"; }
+    class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=
+    [[ -n $class && $class == "$(entry StartupWMClass)" ]] ||
+        fail "WM_CLASS class is '$class', StartupWMClass is '$(entry StartupWMClass)'"
+    echo "WM_CLASS class $class matches StartupWMClass"
+
+    "$x11_test" "$root/usr/bin/$program" || fail "the unpacked program fails the X11 check"
+fi
+echo "PASS: the package installs and its program starts"
