@@ -1,11 +1,20 @@
-# cmake -DFUZZER=... -DSEEDS=... -DWORK=... -DSECONDS=... -P run_short.cmake
+# cmake -DFUZZER=... -DSEEDS=... -DWORK=... (-DSECONDS=... | -DRUNS=...) -P run_short.cmake
 # Copies the seeds to WORK/corpus (dropping what an earlier run added) and fuzzes that copy
-# for SECONDS; crash files go to WORK/artifacts. Fails when the fuzzer does.
-foreach(var FUZZER SEEDS WORK SECONDS)
+# for SECONDS, or for RUNS inputs; crash files go to WORK/artifacts. Fails when the fuzzer
+# does.
+foreach(var FUZZER SEEDS WORK)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "run_short.cmake needs -D${var}=...")
     endif()
 endforeach()
+if(DEFINED SECONDS AND NOT DEFINED RUNS)
+    set(limit -max_total_time=${SECONDS})
+elseif(DEFINED RUNS AND NOT DEFINED SECONDS)
+    set(limit -runs=${RUNS})
+else()
+    message(FATAL_ERROR "run_short.cmake needs exactly one of -DSECONDS=... and -DRUNS=...")
+endif()
+get_filename_component(name "${FUZZER}" NAME)
 
 file(REMOVE_RECURSE "${WORK}/corpus")
 file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/artifacts")
@@ -16,7 +25,7 @@ endif()
 
 execute_process(
     COMMAND "${FUZZER}"
-        -max_total_time=${SECONDS}
+        ${limit}
         -max_len=4096
         -timeout=10
         -print_final_stats=1
@@ -25,5 +34,5 @@ execute_process(
     WORKING_DIRECTORY "${WORK}"
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-    message(FATAL_ERROR "lookup_fuzz failed (${result}); see the output above and ${WORK}/artifacts")
+    message(FATAL_ERROR "${name} failed (${result}); see the output above and ${WORK}/artifacts")
 endif()
