@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang pkg-config
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libx11-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fontconfig fonts-arphic-uming fonts-noto-cjk
     xvfb xauth x11-utils xdotool imagemagick

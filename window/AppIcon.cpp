@@ -3,7 +3,10 @@
 QIcon appIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 72, 128, 256})
+    // Title bar, task bar and switcher sizes, up to twice the usual on high-density screens.
+    // Larger pictures come from the installed icon theme (the desktop entry names it);
+    // every size given here is decoded and sent to the window system at start-up.
+    for (int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icon/tavelnor-%1.png").arg(size), QSize(size, size));
     return icon;
 }

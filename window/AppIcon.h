@@ -2,5 +2,5 @@
 
 #include <QIcon>
 
-// The application icon in every size it is drawn at (16 to 256 pixels).
+// The window icon, in the sizes a window shows it at (16 to 64 pixels).
 QIcon appIcon();

@@ -1,4 +1,5 @@
 // The program's entry: application object, title, style, main window, event loop.
+#include "FormFonts.h"
 #include "Identity.h"
 #include "StyleManager.h"
 #include "Unit1.h"
@@ -13,6 +14,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tavelnor"));
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVELNOR_APP_ID));
+    // The form's typeface for every window, dialogs included. Set before any control exists,
+    // so that none first lays its text out in another face.
+    QApplication::setFont(FormFonts::songFont(13));
     StyleManager::setStyle(QStringLiteral("TabletDark"));
 
     TForm1 Form1;

@@ -70,6 +70,12 @@ QStringList styleNames()
 
 bool loadStyle(const QString &name, Style *style)
 {
+    // The name as written is the usual case; listing the folder costs more at start-up.
+    if (QFile exact(kStyleDir + QLatin1Char('/') + name + kSuffix);
+        !name.isEmpty() && exact.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        style->name = name;
+        return parse(exact, style);
+    }
     for (const QString &known : styleNames()) {
         if (known.compare(name, Qt::CaseInsensitive) != 0)
             continue;

@@ -84,6 +84,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
     ComboBox1->setCurrentIndex(0);
     // Like the two boxes, the chooser's text field keeps whatever is typed or pasted whole.
     ComboBox1->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    // Its items are single characters, so completion adds nothing; and Qt's inline completer
+    // misses pasted text, so Enter over a selection would put back the last completion.
+    ComboBox1->setCompleter(nullptr);
 
     Label1->setText(AboutText());
     PageControl1->setCurrentWidget(TabSheet1);

@@ -223,7 +223,7 @@ void FormTest::windowIsFixedSizeWithoutMaximise()
     QCOMPARE(m_form->size(), QSize(506, 507));
     QVERIFY(!m_form->windowIcon().isNull());
     QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(16, 16)));
-    QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(256, 256)));
+    QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(64, 64)));
 }
 
 void FormTest::windowIsCentredWhenFirstShown()

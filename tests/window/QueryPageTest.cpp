@@ -82,6 +82,7 @@ private slots:
     void longAnswerIsShownFromItsFirstLine();
     void sameQueryTwiceShowsItsAnswerOnce();
     void enterInTheChooserLeavesItsListAlone();
+    void pasteInTheChooserSurvivesEnter();
     void pastedTextIsKeptWholeAndAnswered_data();
     void pastedTextIsKeptWholeAndAnswered();
     void resultsAreEditable();
@@ -365,6 +366,20 @@ void QueryPageTest::enterInTheChooserLeavesItsListAlone()
     QCOMPARE(m_form->ComboBox1->count(), 31);
     QCOMPARE(m_form->ComboBox1->currentText(), QStringLiteral("北京市（京）"));
     QCOMPARE(shownLines(m_form->Memo_show).size(), 13);
+}
+
+void QueryPageTest::pasteInTheChooserSurvivesEnter()
+{
+    // A completer would put back its last completion over pasted text.
+    m_form->ComboBox1->setFocus();
+    QTest::keyClick(m_form->ComboBox1, Qt::Key_End);
+    QApplication::clipboard()->setText(QStringLiteral("新"));
+    QTest::keyClick(m_form->ComboBox1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_form->ComboBox1->currentText(), QStringLiteral("京新"));
+    m_form->ComboBox1->lineEdit()->selectAll();
+    QTest::keyClick(m_form->ComboBox1, Qt::Key_Return);
+    QCOMPARE(m_form->ComboBox1->currentText(), QStringLiteral("京新"));
+    QCOMPARE(m_form->ComboBox1->count(), 31);
 }
 
 void QueryPageTest::pastedTextIsKeptWholeAndAnswered_data()
