@@ -14,6 +14,7 @@
 #include "Lookups.h"
 #include "PlateTable.h"
 #include "Unit1.h"
+#include "Utf16.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -120,13 +121,9 @@ bool isTableLine(const std::u16string &line)
 
 std::u16string units(const QString &text)
 {
-    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
+    return std::u16string(toView(text));
 }
 
-QString toQString(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
 
 std::vector<std::u16string> blocks(const QTextDocument &document)
 {

@@ -6,6 +6,7 @@
 #include "FormFonts.h"
 #include "Identity.h"
 #include "Shell.h"
+#include "Utf16.h"
 #include "ui_Unit1.h"
 
 #include "Lookups.h"
@@ -29,19 +30,6 @@
 QString SoftName;
 QString SoftCode;
 
-namespace {
-
-QString toQString(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
-
-std::u16string_view view(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
-}
-
-} // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
 {
@@ -173,13 +161,13 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     Memo_show->clear();
-    runQuery(lookup::plateSearchText(view(ComboBox1->currentText()), view(Edit1->text())));
+    runQuery(lookup::plateSearchText(toView(ComboBox1->currentText()), toView(Edit1->text())));
 }
 
 void TForm1::Button4Click()
 {
     Memo_show->clear();
-    runQuery(lookup::placeSearchText(view(Edit2->text())));
+    runQuery(lookup::placeSearchText(toView(Edit2->text())));
 }
 
 void TForm1::runQuery(std::u16string_view search)

@@ -2,6 +2,7 @@
 // order, the table's carrier, the identity texts, the update address, the dark style.
 #include "StyleManager.h"
 #include "Unit1.h"
+#include "Utf16.h"
 
 #include "Lookups.h"
 #include "PlateTable.h"
@@ -274,7 +275,7 @@ void FormTest::carrierHoldsTheTableExactly()
     QTextBlock block = doc->firstBlock();
     for (std::size_t i = 0; i < lookup::PlateTable::lineCount(); ++i, block = block.next()) {
         const auto line = lookup::PlateTable::line(i);
-        QCOMPARE(block.text(), QString(reinterpret_cast<const QChar *>(line.data()), qsizetype(line.size())));
+        QCOMPARE(block.text(), toQString(line));
     }
     QVERIFY(!block.isValid());
     QVERIFY(m_form->Memo_Data->toPlainText().endsWith(QStringLiteral("浙L浙江省（浙）舟山市")));

@@ -1,6 +1,7 @@
 // The query page driven as a user drives it: keys, clicks and double-clicks on the real form.
 #include "StyleManager.h"
 #include "Unit1.h"
+#include "Utf16.h"
 
 #include "Lookups.h"
 
@@ -35,13 +36,8 @@ QStringList toList(const std::vector<std::u16string_view> &lines)
 {
     QStringList out;
     for (const auto &line : lines)
-        out.append(QString(reinterpret_cast<const QChar *>(line.data()), qsizetype(line.size())));
+        out.append(toQString(line));
     return out;
-}
-
-std::u16string_view view(const QString &s)
-{
-    return {reinterpret_cast<const char16_t *>(s.utf16()), std::size_t(s.size())};
 }
 
 // Types text as a user does: ASCII by keys, anything else committed by an input method.
@@ -415,8 +411,8 @@ void QueryPageTest::pastedTextIsKeptWholeAndAnswered()
 
     const auto expected =
         box == QLatin1String("Edit1")
-            ? lookup::LookupByPlate(view(m_form->ComboBox1->currentText()), view(edit->text()))
-            : lookup::LookupByPlace(view(edit->text()));
+            ? lookup::LookupByPlate(toView(m_form->ComboBox1->currentText()), toView(edit->text()))
+            : lookup::LookupByPlace(toView(edit->text()));
     QCOMPARE(shownLines(m_form->Memo_show), toList(expected));
 }
 

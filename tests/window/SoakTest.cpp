@@ -5,6 +5,7 @@
 // failure reports the seed, the action's number and the actions that led to it.
 #include "StyleManager.h"
 #include "Unit1.h"
+#include "Utf16.h"
 
 #include "Lookups.h"
 #include "PlateTable.h"
@@ -42,16 +43,6 @@ constexpr int kHugePaste = 100000;
 const QString kVersion = QStringLiteral("1.0.20140808");
 const QString kTitle = QStringLiteral("Tavelnor") + kVersion;
 const QString kStatus = QStringLiteral("当前数据库版本:%1 ").arg(lookup::PlateTable::lineCount()) + kVersion;
-
-QString toQString(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
-
-std::u16string_view view(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
-}
 
 QStringList toList(const std::vector<std::u16string_view> &lines)
 {
@@ -618,11 +609,11 @@ void Session::press(QPushButton *button)
         ++m_x.updates;
     } else if (button == m_form->Button3) {
         ++m_x.plateQueries;
-        m_x.answer = toList(lookup::LookupByPlate(view(m_x.chooser), view(m_x.letters)));
+        m_x.answer = toList(lookup::LookupByPlate(toView(m_x.chooser), toView(m_x.letters)));
         m_x.breaksTyped = 0;
     } else if (button == m_form->Button4) {
         ++m_x.placeQueries;
-        m_x.answer = toList(lookup::LookupByPlace(view(m_x.place)));
+        m_x.answer = toList(lookup::LookupByPlace(toView(m_x.place)));
         m_x.breaksTyped = 0;
     }
 }
