@@ -95,9 +95,11 @@ bool trySetStyle(const QString &name)
         return false;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(style.palette);
-    // Without this a style sheet stops fonts set on a form from reaching its controls.
-    QApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
-    qApp->setStyleSheet(style.styleSheet);
+    if (!style.styleSheet.isEmpty()) {
+        // Without this a style sheet stops fonts set on a form from reaching its controls.
+        QApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+        qApp->setStyleSheet(style.styleSheet);
+    }
     return true;
 }
 

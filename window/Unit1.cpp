@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "AppIcon.h"
+#include "ButtonTabsStyle.h"
 #include "CarrierLines.h"
 #include "DefaultButtonRule.h"
 #include "FormFonts.h"
@@ -29,7 +30,6 @@
 
 QString SoftName;
 QString SoftCode;
-
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
 {
@@ -76,6 +76,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
     // misses pasted text, so Enter over a selection would put back the last completion.
     ComboBox1->setCompleter(nullptr);
 
+    if (PageControl1->property("tabsAsButtons").toBool())
+        ButtonTabsStyle::apply(PageControl1);
     Label1->setText(AboutText());
     PageControl1->setCurrentWidget(TabSheet1);
 

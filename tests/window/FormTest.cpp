@@ -446,7 +446,8 @@ void FormTest::focusableControlsHaveChineseAccessibleNames()
         // The tab bar speaks for its current tab, whose caption is the program's name.
         if (it.key() == m_form->PageControl1->tabBar())
             continue;
-        QVERIFY2(std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }),
+        QVERIFY2(std::any_of(name.begin(), name.end(),
+                             [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }),
                  qPrintable(it.key()->objectName() + QLatin1String(": ") + name));
     }
     // The two 查询 buttons and the two boxes can be told apart by ear.

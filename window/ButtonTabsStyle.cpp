@@ -1,0 +1,84 @@
+#include "ButtonTabsStyle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kGap = 2; // between two buttons, and round them
+
+} // namespace
+
+void ButtonTabsStyle::apply(QTabWidget *pages)
+{
+    auto *style = new ButtonTabsStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(pages);
+    pages->setStyle(style);
+    pages->tabBar()->setStyle(style);
+    pages->tabBar()->setDrawBase(false);
+}
+
+void ButtonTabsStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                  const QWidget *widget) const
+{
+    if (element == CE_TabBarTabShape) {
+        if (const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option)) {
+            QStyleOptionButton button;
+            button.QStyleOption::operator=(*tab);
+            button.rect = tab->rect.adjusted(kGap, kGap, -kGap, -kGap);
+            button.state = tab->state & ~(State_Selected | State_HasFocus);
+            if (tab->state & State_Selected)
+                button.state |= State_On | State_Sunken;
+            baseStyle()->drawControl(CE_PushButtonBevel, &button, painter, widget);
+            if (tab->state & State_Selected) {
+                // The pressed look alone is faint in a dark palette: outline it too.
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing);
+                painter->setPen(tab->palette.color(QPalette::Highlight));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRoundedRect(QRectF(button.rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+                painter->restore();
+            }
+            if (tab->state & State_HasFocus) {
+                QStyleOptionFocusRect focus;
+                focus.QStyleOption::operator=(button);
+                focus.rect = button.rect.adjusted(2, 2, -2, -2);
+                baseStyle()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+            }
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void ButtonTabsStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                    const QWidget *widget) const
+{
+    if (element == PE_FrameTabWidget || element == PE_FrameTabBarBase)
+        return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QSize ButtonTabsStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                        const QWidget *widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_TabBarTab)
+        result += QSize(2 * kGap, 0);
+    return result;
+}
+
+int ButtonTabsStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    // No frame round the pages: they use the page control's whole width.
+    if (metric == PM_DefaultFrameWidth && qobject_cast<const QTabWidget *>(widget))
+        return 0;
+    if (metric == PM_TabBarTabShiftVertical || metric == PM_TabBarTabShiftHorizontal)
+        return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
