@@ -91,19 +91,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
 
-    // The page control hands its focus to its tab bar, so the bar itself takes the page
-    // control's place in the tab order (Qt would otherwise leave it where it was created).
-    QWidget *order[] = {Button1, Edit_SoftVer, Button2,  PageControl1->tabBar(), ComboBox1, Button3, Edit1,
-                        Edit2,   Button4,      Memo_show};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-    // Only the bar takes the focus: the page control would pass it on to the bar again.
-    const Qt::FocusPolicy barPolicy = PageControl1->tabBar()->focusPolicy();
-    PageControl1->setFocusProxy(nullptr);
-    PageControl1->setFocusPolicy(Qt::NoFocus);
-    PageControl1->tabBar()->setFocusPolicy(barPolicy);
-    PageControl1->tabBar()->setAccessibleName(PageControl1->accessibleName());
-    PageControl1->tabBar()->setAccessibleDescription(PageControl1->accessibleDescription());
+    setUpKeyboard();
     Button1->setFocus();
     FormCreate();
 }
@@ -124,6 +112,23 @@ QString TForm1::AboutText()
 {
     return QStringLiteral("Mirekton ") + QStringLiteral(TAVELNOR_MAKER_HOST) +
            QStringLiteral("      我为人人 人人为我");
+}
+
+void TForm1::setUpKeyboard()
+{
+    // The page control hands its focus to its tab bar, so the bar itself takes the page
+    // control's place in the tab order (Qt would otherwise leave it where it was created).
+    QWidget *order[] = {Button1, Edit_SoftVer, Button2,  PageControl1->tabBar(), ComboBox1, Button3, Edit1,
+                        Edit2,   Button4,      Memo_show};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // Only the bar takes the focus: the page control would pass it on to the bar again.
+    const Qt::FocusPolicy barPolicy = PageControl1->tabBar()->focusPolicy();
+    PageControl1->setFocusProxy(nullptr);
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+    PageControl1->tabBar()->setFocusPolicy(barPolicy);
+    PageControl1->tabBar()->setAccessibleName(PageControl1->accessibleName());
+    PageControl1->tabBar()->setAccessibleDescription(PageControl1->accessibleDescription());
 }
 
 void TForm1::fillCarrier()

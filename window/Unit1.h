@@ -86,6 +86,7 @@ protected:
 
 private:
     void fillCarrier();
+    void setUpKeyboard();
     void runQuery(std::u16string_view search);
 
     Ui::TForm1 *m_ui;
