@@ -8,6 +8,7 @@
 // query gets all the code units.
 #include "Lookups.h"
 #include "PlateTable.h"
+#include "PlainRewrite.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,45 +21,9 @@
 namespace {
 
 using lookup::PlateTable;
-
-std::u16string asciiUpper(std::u16string text)
-{
-    for (char16_t &c : text) {
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-    }
-    return text;
-}
-
-std::u16string expectedPlateSearch(std::u16string_view province, std::u16string_view letters)
-{
-    std::u16string search(province);
-    search += letters;
-    return asciiUpper(std::move(search));
-}
-
-// Searching on from the erase point never finds a match that the erase itself created
-// (it would start before that point), so each pass only removes what was there before it.
-std::u16string expectedPlaceSearch(std::u16string_view text)
-{
-    std::u16string search(text);
-    for (std::u16string_view word : {u"省", u"地区", u"市", u"（", u"）"}) {
-        for (auto pos = search.find(word); pos != std::u16string::npos; pos = search.find(word, pos))
-            search.erase(pos, word.size());
-    }
-    return asciiUpper(std::move(search));
-}
-
-const std::vector<std::u16string> &upperTable()
-{
-    static const std::vector<std::u16string> lines = [] {
-        std::vector<std::u16string> out;
-        for (std::size_t i = 0; i < PlateTable::lineCount(); ++i)
-            out.push_back(asciiUpper(std::u16string(PlateTable::line(i))));
-        return out;
-    }();
-    return lines;
-}
+using plain::expectedPlaceSearch;
+using plain::expectedPlateSearch;
+using plain::upperTable;
 
 bool lineContains(std::size_t i, const std::u16string &search)
 {

@@ -13,6 +13,7 @@
 // ignored.
 #include "Lookups.h"
 #include "PlateTable.h"
+#include "PlainRewrite.h"
 #include "Unit1.h"
 #include "Utf16.h"
 
@@ -44,6 +45,9 @@
 namespace {
 
 using lookup::PlateTable;
+using plain::expectedPlaceSearch;
+using plain::expectedPlateSearch;
+using plain::upperTable;
 
 // Mode bits (byte 0).
 constexpr std::uint8_t kPlaceFirst = 1;   // place query first, then the plate query
@@ -52,43 +56,6 @@ constexpr std::uint8_t kRepeatLast = 4;   // click the last button once more: sa
 constexpr std::uint8_t kRunEvents = 8;    // let the event loop lay out and paint before checking
 
 // ---- the plain rewrite --------------------------------------------------------------------
-
-std::u16string asciiUpper(std::u16string text)
-{
-    for (char16_t &c : text) {
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-    }
-    return text;
-}
-
-std::u16string expectedPlateSearch(const std::u16string &chooser, const std::u16string &letters)
-{
-    return asciiUpper(chooser + letters);
-}
-
-// Searching on from the erase point never finds a match that the erase itself created
-// (it would start before that point), so each pass only removes what was there before it.
-std::u16string expectedPlaceSearch(const std::u16string &text)
-{
-    std::u16string search(text);
-    for (std::u16string_view word : {u"省", u"地区", u"市", u"（", u"）"}) {
-        for (auto pos = search.find(word); pos != std::u16string::npos; pos = search.find(word, pos))
-            search.erase(pos, word.size());
-    }
-    return asciiUpper(std::move(search));
-}
-
-const std::vector<std::u16string> &upperTable()
-{
-    static const std::vector<std::u16string> lines = [] {
-        std::vector<std::u16string> out;
-        for (std::size_t i = 0; i < PlateTable::lineCount(); ++i)
-            out.push_back(asciiUpper(std::u16string(PlateTable::line(i))));
-        return out;
-    }();
-    return lines;
-}
 
 // What the results box must show: the matching table lines in table order, or the
 // no-result line alone.

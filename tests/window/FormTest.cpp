@@ -2,6 +2,7 @@
 // order, the table's carrier, the identity texts, the update address, the dark style.
 #include "StyleManager.h"
 #include "Unit1.h"
+#include "UrlCatcher.h"
 #include "Utf16.h"
 
 #include "Lookups.h"
@@ -59,15 +60,6 @@ QString parentName(const QWidget *w)
     }
     return {};
 }
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 } // namespace
 

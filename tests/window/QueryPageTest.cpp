@@ -1,6 +1,7 @@
 // The query page driven as a user drives it: keys, clicks and double-clicks on the real form.
 #include "StyleManager.h"
 #include "Unit1.h"
+#include "UrlCatcher.h"
 #include "Utf16.h"
 
 #include "Lookups.h"
@@ -194,6 +195,7 @@ void QueryPageTest::enterKey()
                  toList(lookup::LookupByPlace(changed.contains(u'2') ? u"四川" : u"北京")));
     if (pressed == QLatin1String("Button1"))
         QVERIFY(!m_form->isVisible());
+    QCOMPARE(urls.urls.size(), pressed == QLatin1String("Button2") ? 1 : 0);
 }
 
 void QueryPageTest::typicalRequestByKeyboardAlone()

@@ -5,6 +5,7 @@
 // failure reports the seed, the action's number and the actions that led to it.
 #include "StyleManager.h"
 #include "Unit1.h"
+#include "UrlCatcher.h"
 #include "Utf16.h"
 
 #include "Lookups.h"
@@ -89,16 +90,6 @@ void withoutFontFallbackNotes(QtMsgType type, const QMessageLogContext &context,
         return;
     g_testLog(type, context, message);
 }
-
-// Receives what 软件更新 hands to the desktop, so no browser is ever started.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 // What the user should see, worked out from what the user did, not read back from the form.
 struct Expected

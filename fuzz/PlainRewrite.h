@@ -1,0 +1,54 @@
+#pragma once
+
+// The lookups' rules written again the plain way (copies, find/erase, nothing shared with
+// the library), for the fuzz targets to check the library and the form against.
+#include "PlateTable.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plain {
+
+inline std::u16string asciiUpper(std::u16string text)
+{
+    for (char16_t &c : text) {
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+    }
+    return text;
+}
+
+inline std::u16string expectedPlateSearch(std::u16string_view province, std::u16string_view letters)
+{
+    std::u16string search(province);
+    search += letters;
+    return asciiUpper(std::move(search));
+}
+
+// Searching on from the erase point never finds a match that the erase itself created
+// (it would start before that point), so each pass only removes what was there before it.
+inline std::u16string expectedPlaceSearch(std::u16string_view text)
+{
+    std::u16string search(text);
+    for (std::u16string_view word : {u"省", u"地区", u"市", u"（", u"）"}) {
+        for (auto pos = search.find(word); pos != std::u16string::npos; pos = search.find(word, pos))
+            search.erase(pos, word.size());
+    }
+    return asciiUpper(std::move(search));
+}
+
+// Every table line upper-cased, made once.
+inline const std::vector<std::u16string> &upperTable()
+{
+    static const std::vector<std::u16string> lines = [] {
+        std::vector<std::u16string> out;
+        for (std::size_t i = 0; i < lookup::PlateTable::lineCount(); ++i)
+            out.push_back(asciiUpper(std::u16string(lookup::PlateTable::line(i))));
+        return out;
+    }();
+    return lines;
+}
+
+} // namespace plain
