@@ -169,7 +169,8 @@ void QueryPageTest::enterKey()
     QMap<QString, std::shared_ptr<QSignalSpy>> spies;
     for (QPushButton *b : {m_form->Button1, m_form->Button2, m_form->Button3, m_form->Button4})
         spies[b->objectName()] = std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "deleteLater"); // never opens a browser
+    UrlCatcher urls; // sees 软件更新's address, so no browser is started
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls, "open");
 
     m_form->PageControl1->setCurrentIndex(page);
     QWidget *target = focus == QLatin1String("PageControl1") ? m_form->PageControl1->tabBar()
