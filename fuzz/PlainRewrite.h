@@ -1,10 +1,12 @@
 #pragma once
 
 // The lookups' rules written again the plain way (copies, find/erase, nothing shared with
-// the library), for the fuzz targets to check the library and the form against.
+// the library), for the fuzz targets to check the library and the form against; and how
+// they print a text when a check fails.
 #include "PlateTable.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -23,20 +23,12 @@ namespace {
 using lookup::PlateTable;
 using plain::expectedPlaceSearch;
 using plain::expectedPlateSearch;
+using plain::printUnits;
 using plain::upperTable;
 
 bool lineContains(std::size_t i, const std::u16string &search)
 {
     return upperTable()[i].find(search) != std::u16string::npos;
-}
-
-void printUnits(const char *label, std::u16string_view text)
-{
-    constexpr std::size_t kShown = 200;
-    std::fprintf(stderr, "  %s (%zu code units):", label, text.size());
-    for (std::size_t i = 0; i < text.size() && i < kShown; ++i)
-        std::fprintf(stderr, " %04X", static_cast<unsigned>(text[i]));
-    std::fprintf(stderr, "%s\n", text.size() > kShown ? " ..." : "");
 }
 
 constexpr std::size_t kNone = std::size_t(-1);  // no particular result line to blame

@@ -47,6 +47,7 @@ namespace {
 using lookup::PlateTable;
 using plain::expectedPlaceSearch;
 using plain::expectedPlateSearch;
+using plain::printUnits;
 using plain::upperTable;
 
 // Mode bits (byte 0).
@@ -126,15 +127,6 @@ struct Inputs
     std::u16string fedChooser, fedLetters, fedPlace;
     std::u16string chooser, letters, place;
 };
-
-void printUnits(const char *label, std::u16string_view text)
-{
-    constexpr std::size_t kShown = 200;
-    std::fprintf(stderr, "  %s (%zu code units):", label, text.size());
-    for (std::size_t i = 0; i < text.size() && i < kShown; ++i)
-        std::fprintf(stderr, " %04X", static_cast<unsigned>(text[i]));
-    std::fprintf(stderr, "%s\n", text.size() > kShown ? " ..." : "");
-}
 
 void printInputs(const Inputs &in)
 {
