@@ -53,4 +53,14 @@ inline const std::vector<std::u16string> &upperTable()
     return lines;
 }
 
+// Code units in hex, so that invisible and unpaired ones show.
+inline void printUnits(const char *label, std::u16string_view text)
+{
+    constexpr std::size_t kShown = 200;
+    std::fprintf(stderr, "  %s (%zu code units):", label, text.size());
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i)
+        std::fprintf(stderr, " %04X", static_cast<unsigned>(text[i]));
+    std::fprintf(stderr, "%s\n", text.size() > kShown ? " ..." : "");
+}
+
 } // namespace plain
