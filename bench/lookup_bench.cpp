@@ -26,9 +26,9 @@ enum class Kind { Plate, Place };
 
 struct Query
 {
-    const char *name;  // ASCII, so the console columns stay aligned
+    const char *name; // ASCII, so the console columns stay aligned
     Kind kind;
-    std::u16string input;  // province, or the place text
+    std::u16string input; // province, or the place text
     std::u16string letters;
 };
 
@@ -122,8 +122,7 @@ std::size_t boundCount(const Query &q, std::u16string_view input, std::u16string
     return count;
 }
 
-template <typename Lines>
-std::size_t matchedLines(const Lines &result)
+template <typename Lines> std::size_t matchedLines(const Lines &result)
 {
     return result.size() == 1 && result.front() == lookup::NoResultText ? 0 : result.size();
 }
@@ -228,7 +227,7 @@ void printRatios(const CollectingReporter &reporter)
         const double *naive = reporter.find(name + "/naive");
         const double *bound = reporter.find(name + "/bound");
         if (!library && !naive && !bound)
-            continue;  // filtered out
+            continue; // filtered out
         std::printf("%-24s %5zu", q.name, matchedLines(libraryLookup(q, q.input)));
         for (const double *ns : {library, naive, bound}) {
             if (ns)
@@ -250,7 +249,7 @@ void printRatios(const CollectingReporter &reporter)
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -30,7 +30,7 @@ struct Case
     const char *name;
     bool plate;
     QString province;
-    QString text;  // letters for the plate query, the place otherwise
+    QString text; // letters for the plate query, the place otherwise
 };
 
 void runHandler(benchmark::State &state, const Case &c, bool paint)
@@ -49,7 +49,7 @@ void runHandler(benchmark::State &state, const Case &c, bool paint)
     state.counters["lines"] = f->Memo_show->document()->blockCount();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -62,13 +62,15 @@ int main(int argc, char **argv)
         {"place_zhou", false, QString(), QStringLiteral("州")},
         {"plate_typical_yue_b", true, QStringLiteral("粤"), QStringLiteral("b")},
         {"plate_paste_100k", true, QStringLiteral("京"), QString(100000, QLatin1Char('a'))},
-        {"place_paste_100k", false, QString(), QString(50000, QChar(0x5E02)) + QString(50000, QLatin1Char('A'))},
+        {"place_paste_100k", false, QString(),
+         QString(50000, QChar(0x5E02)) + QString(50000, QLatin1Char('A'))},
     };
     for (const Case &c : cases) {
         for (bool paint : {false, true}) {
             const std::string name = std::string(c.name) + (paint ? "+paint" : "");
-            benchmark::RegisterBenchmark(name.c_str(), [&c, paint](benchmark::State &s) { runHandler(s, c, paint); })
-                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(name.c_str(), [&c, paint](benchmark::State &s) {
+                runHandler(s, c, paint);
+            })->Unit(benchmark::kMicrosecond);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -4,8 +4,6 @@ if(NOT (UNIX AND NOT APPLE))
     return()
 endif()
 
-include(GNUInstallDirs)
-include(${PROJECT_SOURCE_DIR}/res/linux/ReleaseVersion.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavelnor)
@@ -13,7 +11,7 @@ set(CPACK_PACKAGE_VENDOR Mirekton)
 # The release the program shows (1.0.20140808), not the build system's 1.0.0.0, which has never
 # changed: the date stamp in it keeps rising, so apt sees every new release as an upgrade, and
 # it is the version the AppStream metadata names.
-set(CPACK_PACKAGE_VERSION "${TAVELNOR_RELEASE_VERSION}")
+set(CPACK_PACKAGE_VERSION "${TAVELNOR_RELEASE}")
 string(REGEX REPLACE "^www\\." "" tavelnor_mail_domain "${TAVELNOR_MAKER_HOST}")
 set(CPACK_PACKAGE_CONTACT "Mirekton <tavelnor@${tavelnor_mail_domain}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tells where a mainland-China vehicle plate was issued")

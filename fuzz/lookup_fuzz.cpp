@@ -31,13 +31,13 @@ bool lineContains(std::size_t i, const std::u16string &search)
     return upperTable()[i].find(search) != std::u16string::npos;
 }
 
-constexpr std::size_t kNone = std::size_t(-1);  // no particular result line to blame
+constexpr std::size_t kNone = std::size_t(-1); // no particular result line to blame
 
 struct Query
 {
     bool plate;
-    std::u16string_view first;    // province, or the place text
-    std::u16string_view letters;  // plate queries only
+    std::u16string_view first;   // province, or the place text
+    std::u16string_view letters; // plate queries only
 };
 
 [[noreturn]] void fail(const Query &q, const std::u16string &search, const char *what, std::size_t resultLine)
@@ -95,7 +95,7 @@ void check(const Query &q, const std::u16string &search, const std::u16string &l
         fail(q, search, "a table line that contains the search text is missing", kNone);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

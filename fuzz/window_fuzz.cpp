@@ -40,7 +40,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include <stdlib.h>  // mkdtemp
+#include <stdlib.h> // mkdtemp
 
 namespace {
 
@@ -51,10 +51,10 @@ using plain::printUnits;
 using plain::upperTable;
 
 // Mode bits (byte 0).
-constexpr std::uint8_t kPlaceFirst = 1;   // place query first, then the plate query
-constexpr std::uint8_t kInARow = 2;       // no check between the two clicks, only after the last
-constexpr std::uint8_t kRepeatLast = 4;   // click the last button once more: same answer again
-constexpr std::uint8_t kRunEvents = 8;    // let the event loop lay out and paint before checking
+constexpr std::uint8_t kPlaceFirst = 1; // place query first, then the plate query
+constexpr std::uint8_t kInARow = 2;     // no check between the two clicks, only after the last
+constexpr std::uint8_t kRepeatLast = 4; // click the last button once more: same answer again
+constexpr std::uint8_t kRunEvents = 8;  // let the event loop lay out and paint before checking
 
 // ---- the plain rewrite --------------------------------------------------------------------
 
@@ -92,7 +92,6 @@ std::u16string units(const QString &text)
     return std::u16string(toView(text));
 }
 
-
 std::vector<std::u16string> blocks(const QTextDocument &document)
 {
     std::vector<std::u16string> out;
@@ -103,7 +102,7 @@ std::vector<std::u16string> blocks(const QTextDocument &document)
 
 TForm1 *form = nullptr;
 const QTextDocument *carrierDocument = nullptr;
-bool carrierTouched = false;  // set by the carrier document's change signal
+bool carrierTouched = false; // set by the carrier document's change signal
 std::size_t runCount = 0;
 std::filesystem::path runtimeDir;
 
@@ -251,7 +250,7 @@ void quietFontMatching(QtMsgType type, const QMessageLogContext &context, const 
     qtHandler(type, context, message);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

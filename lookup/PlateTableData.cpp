@@ -441,4 +441,4 @@ constinit const std::array<std::u16string_view, PlateTable::kProvinceCount> Plat
     u"川", u"贵", u"云", u"藏", u"陕", u"甘", u"青", u"宁", u"新",
 };
 
-}  // namespace lookup
+} // namespace lookup

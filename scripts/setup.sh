@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-dev pkg-config
+    cmake ninja-build g++ clang libclang-rt-dev clang-format pkg-config
     libgtest-dev libbenchmark-dev libx11-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fontconfig fonts-arphic-uming fonts-noto-cjk

@@ -1,8 +1,8 @@
 // The program's entry: application object, title, style, main window, event loop.
 #include "FormFonts.h"
-#include "Identity.h"
 #include "StyleManager.h"
 #include "Unit1.h"
+#include "tavelnor_config.h"
 
 #include <QApplication>
 

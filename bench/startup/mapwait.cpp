@@ -101,9 +101,9 @@ unsigned long windowPid(Display *display, Window window)
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     unsigned long pid = 0;
-    if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success
-        && data) {
+    if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
         if (type == XA_CARDINAL && format == 32 && count == 1)
             pid = *reinterpret_cast<unsigned long *>(data);
         XFree(data);
@@ -129,7 +129,7 @@ int usage()
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -189,7 +189,7 @@ int main(int argc, char *argv[])
             const long rss = statusField(pid, "VmRSS");
             const unsigned long owner = windowPid(display, event.xmap.window);
             if (owner != 0 && owner != static_cast<unsigned long>(pid))
-                continue;  // another client's window on a shared display
+                continue; // another client's window on a shared display
             endChild(pid);
             std::printf("%.3f %.3f %ld %ld\n", mapped - start, cpu, hwm, rss);
             XCloseDisplay(display);
@@ -201,8 +201,8 @@ int main(int argc, char *argv[])
         }
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::fprintf(stderr, "startup_mapwait: %s ended (status %d) before mapping a window\n", command[0],
-                         status);
+            std::fprintf(stderr, "startup_mapwait: %s ended (status %d) before mapping a window\n",
+                         command[0], status);
             return 1;
         }
         const double left = timeoutMs - (nowMs() - start);
