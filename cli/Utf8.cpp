@@ -1,0 +1,115 @@
+#include "Utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace cli {
+
+namespace {
+
+// Whether the eight bytes at `p` are all ASCII.
+bool asciiWord(const char *p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080u) == 0;
+}
+
+} // namespace
+
+bool decodeUtf8(std::string_view bytes, std::u16string &out)
+{
+    // Never more code units than bytes: size once, write through a pointer, trim at the end.
+    out.resize(bytes.size());
+    char16_t *to = out.data();
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    while (p != end) {
+        if (end - p >= 8 && asciiWord(reinterpret_cast<const char *>(p))) {
+            for (int i = 0; i < 8; ++i)
+                *to++ = p[i];
+            p += 8;
+            continue;
+        }
+        const unsigned b0 = *p;
+        if (b0 < 0x80) {
+            *to++ = char16_t(b0);
+            ++p;
+            continue;
+        }
+        // The well-formed sequences: the lead byte fixes the length and the range of the
+        // second byte (which is what excludes overlong forms, surrogates and > U+10FFFF).
+        int length;
+        unsigned low = 0x80, high = 0xBF;
+        char32_t c;
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            length = 2;
+            c = b0 & 0x1F;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            length = 3;
+            c = b0 & 0x0F;
+            if (b0 == 0xE0)
+                low = 0xA0;
+            else if (b0 == 0xED)
+                high = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            length = 4;
+            c = b0 & 0x07;
+            if (b0 == 0xF0)
+                low = 0x90;
+            else if (b0 == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p < length || p[1] < low || p[1] > high)
+            return false;
+        c = (c << 6) | (p[1] & 0x3F);
+        for (int i = 2; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        p += length;
+        if (c < 0x10000) {
+            *to++ = char16_t(c);
+        } else {
+            c -= 0x10000;
+            *to++ = char16_t(0xD800 + (c >> 10));
+            *to++ = char16_t(0xDC00 + (c & 0x3FF));
+        }
+    }
+    out.resize(std::size_t(to - out.data()));
+    return true;
+}
+
+void appendUtf8(std::u16string_view text, std::string &out)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+} // namespace cli

@@ -1,0 +1,138 @@
+// tavelnor-lookup: the window's two queries on the command line, for whole plates as people
+// write them and for lists of plates or places read from standard input.
+#include "Answers.h"
+#include "ListAnswers.h"
+#include "Output.h"
+#include "PlateText.h"
+#include "Status.h"
+#include "Utf8.h"
+
+#include "tavelnor_config.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace cli;
+
+constexpr std::string_view kUsage =
+    "Usage: tavelnor-lookup [--place] [--] [QUERY...]\n"
+    "Tells where a mainland-China vehicle plate was issued, from the built-in table of\n"
+    "395 plate prefixes, and which prefixes a place has.\n"
+    "\n"
+    "  tavelnor-lookup PLATE...          the table lines for each plate: 粤B12345, 粤B·12345,\n"
+    "                                    \"粤 b 12345\", 粤B-D12345, or only the start, 粤b\n"
+    "  tavelnor-lookup --place TEXT...   the table lines for each place: 北京, 四川省\n"
+    "  tavelnor-lookup [--place] < LIST  one query a line; answers as rows QUERY<TAB>LINE,\n"
+    "                                    or QUERY<TAB> when nothing matched\n"
+    "\n"
+    "  --place    the queries are places, not plates\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the release and exit\n"
+    "  --         what follows is a query even if it starts with '-'\n"
+    "\n"
+    "Exit status: 0 when every query matched, 1 when some matched nothing, 2 for a usage\n"
+    "error, a query that is not a plate, or unreadable input.\n";
+
+Status usageError(std::string_view message)
+{
+    complain(message);
+    complain("try 'tavelnor-lookup --help' for more information");
+    return Status::Failed;
+}
+
+// The one-shot form: each query's lines on standard output, a message for those with none.
+Status answerArguments(QueryKind kind, const std::vector<std::string_view> &queries, Output &out)
+{
+    Answers answers;
+    Status status = Status::AllMatched;
+    std::u16string text;
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        const std::string_view query = queries[i];
+        if (!decodeUtf8(query, text)) {
+            complain("argument " + std::to_string(i + 1) + " is not valid UTF-8");
+            status = Status::Failed;
+            continue;
+        }
+        const Answer *answer;
+        if (kind == QueryKind::Plate) {
+            const auto plate = parsePlate(text);
+            if (!plate) {
+                complain("not a plate (it must start with a province abbreviation such as 粤): " +
+                         std::string(query));
+                status = Status::Failed;
+                continue;
+            }
+            answer = &answers.plate(*plate);
+        } else {
+            answer = &answers.place(text);
+        }
+        if (answer->empty()) {
+            complain("no match: " + std::string(query));
+            status = worse(status, Status::SomeUnmatched);
+            continue;
+        }
+        for (std::string_view line : *answer) {
+            out.put(line);
+            out.put('\n');
+        }
+    }
+    return status;
+}
+
+Status run(int argc, char **argv)
+{
+    QueryKind kind = QueryKind::Plate;
+    std::vector<std::string_view> queries;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || !arg.starts_with('-')) {
+            queries.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--place") {
+            kind = QueryKind::Place;
+        } else if (arg == "--help") {
+            Output out(STDOUT_FILENO);
+            out.put(kUsage);
+            out.flush();
+            return out.error() ? Status::Failed : Status::AllMatched;
+        } else if (arg == "--version") {
+            Output out(STDOUT_FILENO);
+            out.put("tavelnor-lookup " TAVELNOR_RELEASE "\n");
+            out.flush();
+            return out.error() ? Status::Failed : Status::AllMatched;
+        } else {
+            return usageError("unknown option '" + std::string(arg) + "'");
+        }
+    }
+
+    Output out(STDOUT_FILENO);
+    Status status;
+    if (queries.empty()) {
+        Answers answers;
+        ListAnswers list(kind, answers, out);
+        list.readAll(STDIN_FILENO);
+        status = list.status();
+    } else {
+        status = answerArguments(kind, queries, out);
+    }
+    out.flush();
+    if (out.error()) {
+        complain(std::string("cannot write the answers: ") + std::strerror(out.error()));
+        return Status::Failed;
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return static_cast<int>(run(argc, argv));
+}

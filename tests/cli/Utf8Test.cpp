@@ -1,0 +1,120 @@
+// Strict UTF-8 decoding and the way back, as tables of byte strings.
+#include "Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Valid
+{
+    const char *name;
+    std::string_view bytes;
+    std::u16string_view units;
+};
+
+void PrintTo(const Valid &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Utf8Valid : public testing::TestWithParam<Valid>
+{
+};
+
+// Every length and the edges of each range, plus runs long enough for the eight-byte ASCII
+// path to hand over to the slow path at every offset.
+const Valid kValid[] = {
+    {"empty", "", u""},
+    {"ascii", "A", u"A"},
+    {"nul", std::string_view("\0", 1), std::u16string_view(u"\0", 1)},
+    {"last one-byte", "\x7F", u"\x7F"},
+    {"first two-byte", "\xC2\x80", u"\u0080"},
+    {"last two-byte", "\xDF\xBF", u"\u07FF"},
+    {"first three-byte", "\xE0\xA0\x80", u"\u0800"},
+    {"below surrogates", "\xED\x9F\xBF", u"\uD7FF"},
+    {"above surrogates", "\xEE\x80\x80", u"\uE000"},
+    {"last three-byte", "\xEF\xBF\xBF", u"\uFFFF"},
+    {"first four-byte", "\xF0\x90\x80\x80", u"\U00010000"},
+    {"last code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+    {"plate with middle dot", "粤B·12345", u"粤B·12345"},
+    {"ascii run then cjk", "12345678粤", u"12345678粤"},
+    {"seven ascii then cjk", "1234567粤", u"1234567粤"},
+    {"cjk then nine ascii", "粤123456789", u"粤123456789"},
+    {"ideographic space", "\xE3\x80\x80", u"\u3000"},
+};
+
+TEST_P(Utf8Valid, DecodesAndEncodesBack)
+{
+    const Valid &c = GetParam();
+    std::u16string units = u"left over from before";
+    ASSERT_TRUE(cli::decodeUtf8(c.bytes, units));
+    EXPECT_EQ(units, c.units);
+    std::string bytes;
+    cli::appendUtf8(units, bytes);
+    EXPECT_EQ(bytes, c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Utf8Valid, testing::ValuesIn(kValid));
+
+struct Invalid
+{
+    const char *name;
+    std::string_view bytes;
+};
+
+void PrintTo(const Invalid &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Utf8Invalid : public testing::TestWithParam<Invalid>
+{
+};
+
+const Invalid kInvalid[] = {
+    {"lone continuation", "\x80"},
+    {"continuation after ascii run", "abcdefgh\xBF"},
+    {"overlong nul", "\xC0\x80"},
+    {"overlong two-byte", "\xC1\xBF"},
+    {"overlong three-byte", "\xE0\x9F\xBF"},
+    {"overlong four-byte", "\xF0\x8F\xBF\xBF"},
+    {"high surrogate", "\xED\xA0\x80"},
+    {"low surrogate", "\xED\xBF\xBF"},
+    {"surrogate pair as two sequences", "\xED\xA0\xBD\xED\xB8\x80"},
+    {"above U+10FFFF", "\xF4\x90\x80\x80"},
+    {"lead byte F5", "\xF5\x80\x80\x80"},
+    {"five-byte form", "\xF8\x88\x80\x80\x80"},
+    {"byte FE", "\xFE"},
+    {"byte FF", "\xFF"},
+    {"two-byte cut off", "\xC2"},
+    {"three-byte cut off", "粤B\xE4\xB8"},
+    {"four-byte cut off", "\xF0\x90\x80"},
+    {"ascii where a continuation belongs", "\xE4\x41\x41"},
+    {"third byte not a continuation", "\xE4\xB8\x41"},
+    {"fourth byte not a continuation", "\xF0\x90\x80\x41"},
+    {"lead byte where a continuation belongs", "\xE4\xB8\xE4\xB8\xAD"},
+};
+
+TEST_P(Utf8Invalid, IsRejected)
+{
+    std::u16string units;
+    EXPECT_FALSE(cli::decodeUtf8(GetParam().bytes, units));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Utf8Invalid, testing::ValuesIn(kInvalid));
+
+TEST(Utf8Encode, LoneSurrogatesBecomeReplacementCharacters)
+{
+    std::string bytes = "kept:";
+    cli::appendUtf8(std::u16string_view(u"a\xD800"
+                                        u"b\xDC00",
+                                        4),
+                    bytes);
+    EXPECT_EQ(bytes, "kept:a\xEF\xBF\xBD"
+                     "b\xEF\xBF\xBD");
+}
+
+} // namespace
