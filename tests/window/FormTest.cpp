@@ -61,6 +61,22 @@ QString parentName(const QWidget *w)
     return {};
 }
 
+// What a screen reader says for a control: the labels that label it (a group box's title only
+// groups), then its name unless that only repeats its value. On Linux Qt names a combo box by
+// its value and leaves what it is to a label.
+QString spokenName(QAccessibleInterface *a)
+{
+    QStringList words;
+    for (const auto &[other, relation] : a->relations(QAccessible::Label)) {
+        if (qobject_cast<QLabel *>(other->object()))
+            words << other->text(QAccessible::Name);
+    }
+    const QString name = a->text(QAccessible::Name);
+    if (!name.isEmpty() && name != a->text(QAccessible::Value) && !words.contains(name))
+        words << name;
+    return words.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class FormTest : public QObject
@@ -328,6 +344,9 @@ void FormTest::updateButtonOpensTheAddressEachTimeAndChangesNothing()
 void FormTest::aboutText()
 {
     QCOMPARE(m_form->Label1->text(), QStringLiteral("Mirekton www.example.com      我为人人 人人为我"));
+    // A label's text is what a screen reader reads: no accessible name may stand in for it.
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_form->Label1)->text(QAccessible::Name),
+             m_form->Label1->text());
     m_form->PageControl1->setCurrentIndex(1);
     QVERIFY(m_form->Label1->isVisible());
     QTest::mouseClick(m_form->Label1, Qt::LeftButton);
@@ -427,7 +446,7 @@ void FormTest::focusableControlsHaveChineseAccessibleNames()
                 continue;
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
             QVERIFY(a);
-            names[w] = a->text(QAccessible::Name);
+            names[w] = spokenName(a);
         }
     }
     // 退出, 软件更新, the tab bar, the chooser, both boxes, both 查询 and the results box.
@@ -449,6 +468,17 @@ void FormTest::focusableControlsHaveChineseAccessibleNames()
                        static_cast<QWidget *>(m_form->ComboBox1), static_cast<QWidget *>(m_form->Button3),
                        static_cast<QWidget *>(m_form->Button4)})
         QVERIFY(!QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description).isEmpty());
+    // The chooser and the place box are labelled by the label beside them.
+    const std::pair<QWidget *, QLabel *> labelled[] = {{m_form->ComboBox1, m_form->Label2},
+                                                       {m_form->Edit2, m_form->Label3}};
+    for (const auto &[box, label] : labelled) {
+        const auto relations = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+        QVERIFY2(std::any_of(relations.begin(), relations.end(),
+                             [label](const auto &r) { return r.first->object() == label; }),
+                 qPrintable(box->objectName() + QLatin1String(" is not labelled by ") + label->objectName()));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_form->PageControl1)->text(QAccessible::Name),
+             QStringLiteral("页面"));
 }
 
 void FormTest::drawnAtTheScreensResolution()
