@@ -11,6 +11,7 @@ packages=(
     at-spi2-core python3-pyatspi dbus
     appstream desktop-file-utils dpkg-dev file
     binutils-mingw-w64-x86-64
+    mawk man-db gzip
 )
 
 # Extra packages named on the command line are installed too (scripts/run.sh adds the

@@ -37,11 +37,17 @@ std::string readFile(const std::string &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Files of this process alone: CTest may run the cases in parallel.
+std::string tempPrefix()
+{
+    return testing::TempDir() + "cli_test_" + std::to_string(getpid()) + "_";
+}
+
 // Runs the program with `args`, standard input from `inputPath`, the outputs into files.
 Result runWithInputFile(const std::vector<std::string> &args, const std::string &inputPath)
 {
-    const std::string dir = testing::TempDir();
-    const std::string outPath = dir + "cli_test_out", errPath = dir + "cli_test_err";
+    const std::string prefix = tempPrefix();
+    const std::string outPath = prefix + "out", errPath = prefix + "err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
@@ -69,14 +75,18 @@ Result runWithInputFile(const std::vector<std::string> &args, const std::string 
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     result.out = readFile(outPath);
     result.err = readFile(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
     return result;
 }
 
 Result run(const std::vector<std::string> &args, const std::string &input = "")
 {
-    const std::string inputPath = testing::TempDir() + "cli_test_in";
+    const std::string inputPath = tempPrefix() + "in";
     std::ofstream(inputPath, std::ios::binary) << input;
-    return runWithInputFile(args, inputPath);
+    Result result = runWithInputFile(args, inputPath);
+    std::remove(inputPath.c_str());
+    return result;
 }
 
 struct Case

@@ -1,0 +1,167 @@
+// libFuzzer target for how tavelnor-lookup reads a plate: strict UTF-8 decoding, the parse
+// into abbreviation and letter, and the remembered answers. Each is checked against a plain
+// rewrite kept here (code points first, then UTF-16; find_first_not_of for the separators),
+// so a difference aborts with the input shown.
+//
+// Input: the bytes of one argument or list line. When they are well-formed UTF-8 the decoded
+// text is parsed; the same bytes taken in pairs as UTF-16 code units (lone surrogates
+// included) are parsed too.
+#include "Answers.h"
+#include "PlateTable.h"
+#include "PlateText.h"
+#include "PlainRewrite.h"
+#include "Utf8.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using lookup::PlateTable;
+
+[[noreturn]] void fail(const char *what, std::string_view bytes, std::u16string_view text)
+{
+    std::fprintf(stderr, "\nplate_parse_fuzz: %s\n  bytes (%zu):", what, bytes.size());
+    for (unsigned char b : bytes.substr(0, 200))
+        std::fprintf(stderr, " %02X", b);
+    std::fprintf(stderr, "\n");
+    plain::printUnits("text", text);
+    std::abort();
+}
+
+// UTF-8 the textbook way: the lead byte's leading ones give the length, the value is
+// gathered, and only then is it judged (shortest form, no surrogate, at most U+10FFFF).
+std::optional<std::u16string> plainDecode(std::string_view bytes)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        while (length < 8 && (lead & (0x80u >> length)))
+            ++length;
+        if (length == 0) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        if (length == 1 || length > 4 || i + length > bytes.size())
+            return std::nullopt;
+        char32_t c = lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (b & 0x3F);
+        }
+        const std::size_t shortest = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (shortest != length || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return std::nullopt;
+        if (c < 0x10000) {
+            out.push_back(char16_t(c));
+        } else {
+            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+        i += length;
+    }
+    return out;
+}
+
+struct PlainPlate
+{
+    std::size_t province;
+    std::u16string letter;
+};
+
+std::optional<PlainPlate> plainParse(std::u16string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    const auto &provinces = PlateTable::provinces();
+    std::size_t province = 0;
+    while (province < provinces.size() && provinces[province] != text.substr(0, 1))
+        ++province;
+    if (province == provinces.size())
+        return std::nullopt;
+    const std::size_t at = text.find_first_not_of(u" \t\u3000\u00B7\u2022-.", 1);
+    if (at == std::u16string_view::npos)
+        return PlainPlate{province, u""};
+    const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF &&
+                      text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+    return PlainPlate{province, std::u16string(text.substr(at, pair ? 2 : 1))};
+}
+
+// Kept across inputs, so later inputs are answered from what earlier ones left behind.
+cli::Answers &answers()
+{
+    static cli::Answers instance;
+    return instance;
+}
+
+void checkPlate(std::u16string_view text, std::string_view bytes)
+{
+    const auto parsed = cli::parsePlate(text);
+    const auto expected = plainParse(text);
+    if (parsed.has_value() != expected.has_value())
+        fail(expected ? "a plate was not recognised" : "a text that is no plate was taken for one", bytes,
+             text);
+    if (!parsed)
+        return;
+    if (parsed->province != expected->province)
+        fail("wrong province", bytes, text);
+    if (parsed->letter != expected->letter)
+        fail("wrong letter", bytes, text);
+
+    // The answer: every table line holding the abbreviation and the letter, upper-cased.
+    const std::u16string search =
+        plain::expectedPlateSearch(PlateTable::provinces()[expected->province], expected->letter);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < PlateTable::lineCount(); ++i) {
+        if (plain::upperTable()[i].find(search) != std::u16string::npos) {
+            std::string line;
+            cli::appendUtf8(PlateTable::line(i), line);
+            lines.push_back(std::move(line));
+        }
+    }
+    const cli::Answer &answer = answers().plate(*parsed);
+    if (answer.size() != lines.size())
+        fail("the answer has a different number of lines", bytes, text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (answer[i] != lines[i])
+            fail("the answer differs in a line", bytes, text);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+
+    std::u16string decoded = u"left over";
+    const bool valid = cli::decodeUtf8(bytes, decoded);
+    const auto expected = plainDecode(bytes);
+    if (valid != expected.has_value())
+        fail(valid ? "malformed UTF-8 was accepted" : "well-formed UTF-8 was rejected", bytes, decoded);
+    if (valid) {
+        if (decoded != *expected)
+            fail("UTF-8 decoded to different code units", bytes, decoded);
+        std::string back;
+        cli::appendUtf8(decoded, back);
+        if (back != bytes)
+            fail("UTF-8 does not come back the same", bytes, decoded);
+        checkPlate(decoded, bytes);
+    }
+
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        units.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+    checkPlate(units, bytes);
+    return 0;
+}
