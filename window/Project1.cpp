@@ -1,14 +1,23 @@
 // The program's entry: application object, title, style, main window, event loop.
+#include "DisplayPlatform.h"
+#include "FixedSizeGuard.h"
 #include "FormFonts.h"
+#include "QtTranslations.h"
 #include "StyleManager.h"
 #include "Unit1.h"
 #include "tavelnor_config.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
+    // The window system, or one line on why there is none to use.
+    if (const auto exitCode = DisplayPlatform::prepare(argc, argv))
+        return *exitCode;
     QApplication application(argc, argv);
+    // Qt's own texts (context menus, message box buttons) in the desktop's language.
+    QtTranslations::install(QLocale::system());
     // Every top-level window has its own taskbar entry here, so the main window owns it.
     // The title is the application name: a display name would be appended to window captions.
     QApplication::setApplicationName(QStringLiteral("Tavelnor"));
@@ -21,6 +30,7 @@ int main(int argc, char *argv[])
 
     TForm1 Form1;
     Form1.show();
+    FixedSizeGuard::keep(&Form1);
     // Closing the main window (the last one) ends the loop with 0.
     return application.exec();
 }
