@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-dev clang-format pkg-config
     libgtest-dev libbenchmark-dev libx11-dev
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     fontconfig fonts-arphic-uming fonts-noto-cjk
     xvfb xauth x11-utils xdotool imagemagick
     at-spi2-core python3-pyatspi dbus
