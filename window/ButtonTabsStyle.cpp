@@ -32,18 +32,13 @@ void ButtonTabsStyle::drawControl(ControlElement element, const QStyleOption *op
             button.QStyleOption::operator=(*tab);
             button.rect = tab->rect.adjusted(kGap, kGap, -kGap, -kGap);
             button.state = tab->state & ~(State_Selected | State_HasFocus);
-            if (tab->state & State_Selected)
-                button.state |= State_On | State_Sunken;
-            baseStyle()->drawControl(CE_PushButtonBevel, &button, painter, widget);
             if (tab->state & State_Selected) {
-                // The pressed look alone is faint in a dark palette: outline it too.
-                painter->save();
-                painter->setRenderHint(QPainter::Antialiasing);
-                painter->setPen(tab->palette.color(QPalette::Highlight));
-                painter->setBrush(Qt::NoBrush);
-                painter->drawRoundedRect(QRectF(button.rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-                painter->restore();
+                // A pressed button of the palette: sunken and darker than the others. The
+                // highlight colour is left to focus, so the page shown never looks focused.
+                button.state |= State_On | State_Sunken;
+                button.palette.setColor(QPalette::Button, tab->palette.color(QPalette::Mid));
             }
+            baseStyle()->drawControl(CE_PushButtonBevel, &button, painter, widget);
             if (tab->state & State_HasFocus) {
                 QStyleOptionFocusRect focus;
                 focus.QStyleOption::operator=(button);

@@ -26,11 +26,25 @@ bool DefaultButtonRule::isMarked(const QPushButton *button) const
     return button->isDefault();
 }
 
-QPushButton *DefaultButtonRule::target() const
+void DefaultButtonRule::setFieldButton(QWidget *field, QPushButton *button)
 {
+    m_fieldButtons.append({field, button});
+}
+
+bool DefaultButtonRule::canPress(const QPushButton *button)
+{
+    return button && button->isDefault() && button->isEnabled() && button->isVisible() &&
+           (button->focusPolicy() & Qt::TabFocus);
+}
+
+QPushButton *DefaultButtonRule::target(const QWidget *focus) const
+{
+    for (const auto &[field, button] : m_fieldButtons) {
+        if (focus && field == focus && canPress(button))
+            return button;
+    }
     for (const auto &button : m_buttons) {
-        if (button && button->isDefault() && button->isEnabled() && button->isVisible() &&
-            (button->focusPolicy() & Qt::TabFocus))
+        if (canPress(button))
             return button;
     }
     return nullptr;
@@ -51,7 +65,7 @@ bool DefaultButtonRule::eventFilter(QObject *watched, QEvent *event)
 
     auto *pressed = qobject_cast<QPushButton *>(widget);
     if (!pressed)
-        pressed = target();
+        pressed = target(widget);
     if (!pressed)
         return false;
     pressed->click();

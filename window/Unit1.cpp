@@ -5,9 +5,9 @@
 #include "CarrierLines.h"
 #include "DefaultButtonRule.h"
 #include "FormFonts.h"
-#include "Identity.h"
 #include "Shell.h"
 #include "Utf16.h"
+#include "tavelnor_config.h"
 #include "ui_Unit1.h"
 
 #include "Lookups.h"
@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <limits>
 
@@ -37,6 +38,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
     StatusBar1 = m_ui->StatusBar1;
     Button1 = m_ui->Button1;
     Edit_SoftVer = m_ui->Edit_SoftVer;
+    // The release is a build setting, shared with the package and the desktop metadata.
+    Edit_SoftVer->setText(QStringLiteral(TAVELNOR_RELEASE));
     Button2 = m_ui->Button2;
     PageControl1 = m_ui->PageControl1;
     TabSheet1 = m_ui->TabSheet1;
@@ -76,12 +79,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
     // misses pasted text, so Enter over a selection would put back the last completion.
     ComboBox1->setCompleter(nullptr);
 
-    if (PageControl1->property("tabsAsButtons").toBool())
-        ButtonTabsStyle::apply(PageControl1);
+    ButtonTabsStyle::apply(PageControl1);
     Label1->setText(AboutText());
     PageControl1->setCurrentWidget(TabSheet1);
 
     m_defaultButtons = new DefaultButtonRule(this);
+    // Enter in the place box answers the place typed there, even when the plate row's button
+    // is marked too: running the plate query from there would answer another question.
+    m_defaultButtons->setFieldButton(Edit2, Button4);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -181,7 +186,11 @@ void TForm1::runQuery(std::u16string_view search)
 {
     // Each match goes into the box as its own line the moment it is found. One edit block
     // keeps the box from laying out every line on the way; it lays out what it shows.
-    QTextCursor end(Memo_show->document());
+    // The answer is not the user's edit, so it is no undo step: Ctrl+Z must not wipe it.
+    // Edits the user then makes in the box are undoable again.
+    QTextDocument *document = Memo_show->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor end(document);
     end.beginEditBlock();
     auto append = [&end](const QString &line) {
         if (!end.atStart())
@@ -193,6 +202,7 @@ void TForm1::runQuery(std::u16string_view search)
     if (found == 0)
         append(toQString(lookup::NoResultText));
     end.endEditBlock();
+    document->setUndoRedoEnabled(true);
     // The answer is read from its first line.
     Memo_show->moveCursor(QTextCursor::Start);
 }
@@ -234,6 +244,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::showEvent(QShowEvent *event)
 {
+    // Focus is shown from the start, not only after the first Tab: Enter presses the focused
+    // control, 退出 at start, so the user must see which one that is. (Showing a window
+    // clears this, so it is set here.)
+    setAttribute(Qt::WA_KeyboardFocusChange);
     // Centred on the desktop the first time it is shown.
     if (!m_placed) {
         m_placed = true;

@@ -1,8 +1,9 @@
-// The Enter-key rule on its own, on a small fixture window: marks, creation order, buttons
-// that cannot take the focus, modifiers, and keys that are left alone.
+// The Enter-key rule on its own, on a small fixture window: marks, creation order, a field's
+// own button, buttons that cannot take the focus, modifiers, and keys that are left alone.
 #include "DefaultButtonRule.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,10 +15,30 @@
 
 namespace {
 
+// Counts the presses of one key that reach a control, that is, that the rule let through.
+class KeyWitness : public QObject
+{
+public:
+    KeyWitness(QWidget *control, int key) : m_key(key) { control->installEventFilter(this); }
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_key)
+            ++seen;
+        return false;
+    }
+
+private:
+    int m_key;
+};
+
 struct Fixture
 {
     QWidget window;
     QLineEdit *edit;
+    QLineEdit *field; // Enter here presses `third` when it is marked
     QPlainTextEdit *memo;
     QPushButton *first;
     QPushButton *second;
@@ -29,11 +50,13 @@ struct Fixture
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(edit = new QLineEdit(&window));
+        layout->addWidget(field = new QLineEdit(&window));
         layout->addWidget(memo = new QPlainTextEdit(&window));
         layout->addWidget(first = new QPushButton(QStringLiteral("first"), &window));
         layout->addWidget(second = new QPushButton(QStringLiteral("second"), &window));
         layout->addWidget(third = new QPushButton(QStringLiteral("third"), &window));
         rule = new DefaultButtonRule(&window);
+        rule->setFieldButton(field, third);
         firstSpy = std::make_unique<QSignalSpy>(first, &QPushButton::clicked);
         secondSpy = std::make_unique<QSignalSpy>(second, &QPushButton::clicked);
         thirdSpy = std::make_unique<QSignalSpy>(third, &QPushButton::clicked);
@@ -62,8 +85,8 @@ private slots:
 void DefaultButtonRuleTest::enter_data()
 {
     QTest::addColumn<QString>("marks"); // which buttons are marked, in the order marked: f, s, t
-    QTest::addColumn<QString>("focus"); // edit, memo, first, second, third
-    QTest::addColumn<QString>("setup"); // hide-first, disable-first, on the marked button
+    QTest::addColumn<QString>("focus"); // edit, field, memo, first, second, third
+    QTest::addColumn<QString>("setup"); // hide-first, disable-first, hide-third
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("clicks"); // clicks of first, second, third
@@ -108,6 +131,23 @@ void DefaultButtonRuleTest::enter_data()
     QTest::newRow("other keys are not the rule's") << "s"
                                                    << "edit"
                                                    << "" << int(Qt::Key_Space) << none << "000";
+    // A field's own button goes before the creation order, and only when it is marked.
+    const struct
+    {
+        const char *name, *marks, *focus, *setup, *clicks;
+    } fieldRows[] = {
+        {"field's marked button wins over creation order", "ft", "field", "", "001"},
+        {"field's button marked first or last alike", "tf", "field", "", "001"},
+        {"field's button alone", "t", "field", "", "001"},
+        {"field's button unmarked: first marked", "fs", "field", "", "100"},
+        {"field's button hidden: first marked", "ft", "field", "hide-third", "100"},
+        {"no mark, field: key goes on", "", "field", "", "000"},
+        {"other controls keep the creation order", "ft", "edit", "", "100"},
+        {"memo keeps the creation order", "st", "memo", "", "010"},
+        {"focused button beats the field's button", "ft", "second", "", "010"},
+    };
+    for (const auto &r : fieldRows)
+        QTest::newRow(r.name) << r.marks << r.focus << r.setup << int(Qt::Key_Return) << none << r.clicks;
 }
 
 void DefaultButtonRuleTest::enter()
@@ -127,7 +167,10 @@ void DefaultButtonRuleTest::enter()
         f.first->hide();
     if (setup == QLatin1String("disable-first"))
         f.first->setEnabled(false);
+    if (setup == QLatin1String("hide-third"))
+        f.third->hide();
     QWidget *target = focus == QLatin1String("edit")     ? static_cast<QWidget *>(f.edit)
+                      : focus == QLatin1String("field")  ? static_cast<QWidget *>(f.field)
                       : focus == QLatin1String("memo")   ? static_cast<QWidget *>(f.memo)
                       : focus == QLatin1String("first")  ? static_cast<QWidget *>(f.first)
                       : focus == QLatin1String("second") ? static_cast<QWidget *>(f.second)
@@ -135,12 +178,18 @@ void DefaultButtonRuleTest::enter()
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
     const QString memoBefore = f.memo->toPlainText();
+    const KeyWitness reached(target, key);
 
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f.clicks(), clicks);
-    // A key the rule takes never also reaches the focused control.
-    if (clicks != QLatin1String("000"))
+    // A key the rule takes (a focused button's too) never also reaches the focused control;
+    // any other key does, and in the memo Enter is a new line.
+    const bool taken = clicks != QLatin1String("000");
+    QCOMPARE(reached.seen, taken ? 0 : 1);
+    if (taken)
         QCOMPARE(f.memo->toPlainText(), memoBefore);
+    else if (target == f.memo)
+        QCOMPARE(f.memo->toPlainText(), memoBefore + QLatin1Char('\n'));
 }
 
 void DefaultButtonRuleTest::marksStayAndShowAsDefault()

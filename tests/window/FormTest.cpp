@@ -1,5 +1,6 @@
 // The main window as defined: every control's kind, place, size, caption and font, the tab
 // order, the table's carrier, the identity texts, the update address, the dark style.
+#include "ButtonTabsStyle.h"
 #include "StyleManager.h"
 #include "Unit1.h"
 #include "UrlCatcher.h"
@@ -102,6 +103,7 @@ private slots:
     void aboutText();
     void fontsAreSongStyleCjkAtTheirHeights();
     void darkPaletteReachesEveryControl();
+    void selectedTabLooksPressedAndFocusLooksLikeFocus();
     void styleNamesIgnoreCase();
     void missingStyleShowsAnErrorBoxAndTheWindowStillWorks();
     void closingEndsTheEventLoop();
@@ -204,7 +206,7 @@ void FormTest::creationOrder()
     QCOMPARE(m_form->PageControl1->widget(1), m_form->TabSheet2);
     QCOMPARE(m_form->PageControl1->tabText(1), QStringLiteral("关于"));
     QCOMPARE(m_form->PageControl1->currentWidget(), m_form->TabSheet1);
-    QVERIFY(m_form->PageControl1->property("tabsAsButtons").toBool());
+    QVERIFY(qobject_cast<ButtonTabsStyle *>(m_form->PageControl1->tabBar()->style()));
 
     QVERIFY(m_form->ComboBox1->isEditable());
     QVERIFY(!m_form->Memo_show->isReadOnly());
@@ -386,6 +388,54 @@ void FormTest::darkPaletteReachesEveryControl()
     const QImage image = m_form->grab().toImage();
     QVERIFY(QColor(image.pixel(m_form->Memo_show->mapTo(m_form.get(), QPoint(100, 100)))).lightness() < 80);
     QVERIFY(QColor(image.pixel(10, 470)).lightness() < 80);
+}
+
+void FormTest::selectedTabLooksPressedAndFocusLooksLikeFocus()
+{
+    // The dark scheme is all greys; the highlight colour is the one strong colour in it, and
+    // it must mark the focused control and nothing else.
+    auto look = [this](QWidget *w, const QRect &area) {
+        const QImage image = m_form->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QRect logical(w->mapTo(m_form.get(), area.topLeft()), area.size());
+        const QRect r(QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toRect());
+        struct
+        {
+            int coloured = 0;
+            double lightness = 0;
+        } seen;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = QColor(image.pixel(x, y)).toHsv();
+                seen.coloured += c.hsvSaturation() > 80 && c.value() > 60;
+                seen.lightness += c.lightness();
+            }
+        }
+        seen.lightness /= double(r.width()) * r.height();
+        return seen;
+    };
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTabBar *bar = m_form->PageControl1->tabBar();
+
+    // At start 退出 has the focus, and shows it; the selected tab shows none but is pressed.
+    QCOMPARE(QApplication::focusWidget(), m_form->Button1);
+    QVERIFY(look(m_form->Button1, m_form->Button1->rect()).coloured > 0);
+    QCOMPARE(look(bar, bar->tabRect(0)).coloured, 0);
+    QVERIFY(look(bar, bar->tabRect(0)).lightness + 3 < look(bar, bar->tabRect(1)).lightness);
+
+    // Tab to the tab bar: now it shows the focus, and 退出 no longer does.
+    QTest::keyClick(m_form->Button1, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), bar);
+    QVERIFY(look(bar, bar->tabRect(0)).coloured > 0);
+    QCOMPARE(look(m_form->Button1, m_form->Button1->rect()).coloured, 0);
+
+    // A click moves the focus, and it still shows where it went.
+    QTest::mouseClick(m_form->Button3, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), m_form->Button3);
+    QVERIFY(look(m_form->Button3, m_form->Button3->rect()).coloured > 0);
+    QCOMPARE(look(bar, bar->tabRect(0)).coloured, 0);
 }
 
 void FormTest::styleNamesIgnoreCase()

@@ -1,4 +1,5 @@
 // The query page driven as a user drives it: keys, clicks and double-clicks on the real form.
+#include "FormDriving.h"
 #include "StyleManager.h"
 #include "Unit1.h"
 #include "UrlCatcher.h"
@@ -10,7 +11,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,41 +23,10 @@
 
 #include <memory>
 
-namespace {
-
-QStringList shownLines(const QPlainTextEdit *memo)
-{
-    QStringList lines;
-    for (QTextBlock b = memo->document()->firstBlock(); b.isValid(); b = b.next())
-        lines.append(b.text());
-    return lines;
-}
-
-QStringList toList(const std::vector<std::u16string_view> &lines)
-{
-    QStringList out;
-    for (const auto &line : lines)
-        out.append(toQString(line));
-    return out;
-}
-
-// Types text as a user does: ASCII by keys, anything else committed by an input method.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() > 0x20 && c.unicode() < 0x7F) {
-            QTest::keyClicks(widget, QString(c));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QApplication::sendEvent(widget, &commit);
-        }
-    }
-}
-
-const QString kNoResult = QStringLiteral("对不起,没有查到您要的信息");
-
-} // namespace
+using FormDriving::kNoResult;
+using FormDriving::shownLines;
+using FormDriving::toList;
+using FormDriving::typeText;
 
 class QueryPageTest : public QObject
 {
@@ -83,6 +52,9 @@ private slots:
     void pastedTextIsKeptWholeAndAnswered_data();
     void pastedTextIsKeptWholeAndAnswered();
     void resultsAreEditable();
+    void userStepsShowTheirAnswers_data();
+    void userStepsShowTheirAnswers();
+    void answerIsNoUndoStep();
 
 private:
     void select(QLineEdit *edit, const QString &text);
@@ -137,10 +109,10 @@ void QueryPageTest::enterKey_data()
         {"", "Memo_show", "none"},     {"1", "Edit1", "Button3"},      {"1", "Edit2", "Button3"},
         {"1", "ComboBox1", "Button3"}, {"1", "Memo_show", "Button3"},  {"1", "PageControl1", "Button3"},
         {"2", "Edit1", "Button4"},     {"2", "Edit2", "Button4"},      {"2", "ComboBox1", "Button4"},
-        {"2", "Memo_show", "Button4"}, {"12", "Edit2", "Button3"},     {"21", "Edit2", "Button3"},
+        {"2", "Memo_show", "Button4"}, {"12", "Edit2", "Button4"},     {"21", "Edit2", "Button4"},
         {"21", "Edit1", "Button3"},    {"21", "Memo_show", "Button3"}, {"", "Button1", "Button1"},
         {"", "Button2", "Button2"},    {"", "Button3", "Button3"},     {"1", "Button4", "Button4"},
-        {"12", "Button2", "Button2"},
+        {"12", "Button2", "Button2"},  {"12", "Edit1", "Button3"},     {"12", "ComboBox1", "Button3"},
     };
     for (const Row &r : rows) {
         QTest::addRow("changed '%s', focus %s", r.changed, r.focus)
@@ -196,6 +168,11 @@ void QueryPageTest::enterKey()
                  toList(lookup::LookupByPlace(changed.contains(u'2') ? u"四川" : u"北京")));
     if (pressed == QLatin1String("Button1"))
         QVERIFY(!m_form->isVisible());
+    // Enter that presses nothing goes on to the focused control: the results box takes it
+    // as a line break.
+    if (pressed == QLatin1String("none"))
+        QCOMPARE(m_form->Memo_show->toPlainText(),
+                 target == m_form->Memo_show ? QStringLiteral("\n") : QString());
     QCOMPARE(urls.urls.size(), pressed == QLatin1String("Button2") ? 1 : 0);
 }
 
@@ -252,9 +229,13 @@ void QueryPageTest::doubleClickEmptiesTheBox()
     QTest::mouseDClick(m_form->Edit2, Qt::LeftButton);
     QVERIFY(m_form->Edit2->text().isEmpty());
     QVERIFY(m_form->Button4->isDefault());
-    // Enter now runs the plate query, created first, even from the place box.
+    // Both are marked now: Enter in the place box asks for the (empty) place, elsewhere the
+    // plate query, created first, runs.
     m_form->Edit2->setFocus();
     QTest::keyClick(m_form->Edit2, Qt::Key_Return);
+    QCOMPARE(shownLines(m_form->Memo_show), QStringList{kNoResult});
+    m_form->Edit1->setFocus();
+    QTest::keyClick(m_form->Edit1, Qt::Key_Return);
     QCOMPARE(shownLines(m_form->Memo_show).size(), 14);
 }
 
@@ -408,8 +389,8 @@ void QueryPageTest::pastedTextIsKeptWholeAndAnswered()
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    // The box keeps all of it (no length limit); a NUL may be dropped as a control character.
-    QVERIFY(edit->text().size() >= text.size() - text.count(QChar(0)));
+    // The box keeps all of it: no length limit, and nothing dropped.
+    QCOMPARE(edit->text(), text);
     QTest::keyClick(edit, Qt::Key_Return);
 
     const auto expected =
@@ -429,6 +410,143 @@ void QueryPageTest::resultsAreEditable()
     QTest::keyClick(m_form->Memo_show, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(m_form->Memo_show, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("京A北京市（京）北京市\n")));
+}
+
+void QueryPageTest::userStepsShowTheirAnswers_data()
+{
+    // Steps: "<box> <text> ↵" selects all in the box by a click and Ctrl+A, types the text
+    // (if any) and presses Enter there (if ↵); "click <button>"; "dblclick <box>". The answer
+    // after the last step is written out as the user reads it.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList shanghai{
+        QStringLiteral("沪A上海市（沪）上海市"), QStringLiteral("沪B上海市（沪）上海市"),
+        QStringLiteral("沪C上海市（沪）上海市"), QStringLiteral("沪D上海市（沪）上海市"),
+        QStringLiteral("沪R上海市（沪）崇明、长兴、横沙")};
+    QTest::newRow("place by Enter") << QStringList{"Edit2 上海 ↵"} << shanghai;
+    QTest::newRow("then the letter, Enter in the letter box")
+        << QStringList{"Edit2 上海 ↵", "Edit1 d ↵"} << QStringList{QStringLiteral("京D北京市（京）北京市")};
+    QTest::newRow("then a place, Enter in the place box: the place's lines")
+        << QStringList{"Edit2 上海 ↵", "Edit1 d ↵", "Edit2 四川 ↵"}
+        << QStringList{QStringLiteral("藏H西藏（藏）驻四川省天全县车辆管理所"),
+                       QStringLiteral("川A四川省（川）成都市"),
+                       QStringLiteral("川B四川省（川）绵阳市"),
+                       QStringLiteral("川C四川省（川）自贡市"),
+                       QStringLiteral("川D四川省（川）攀枝花市"),
+                       QStringLiteral("川E四川省（川）泸州市"),
+                       QStringLiteral("川F四川省（川）德阳市"),
+                       QStringLiteral("川H四川省（川）广元市"),
+                       QStringLiteral("川J四川省（川）遂宁市"),
+                       QStringLiteral("川K四川省（川）内江市"),
+                       QStringLiteral("川L四川省（川）乐山市"),
+                       QStringLiteral("川M四川省（川）资阳市"),
+                       QStringLiteral("川N四川省（川）原为四川省涪陵市代码，重庆批准为直辖后空缺"),
+                       QStringLiteral("川P四川省（川）原为四川省黔江市代码，重庆批准为直辖后空缺"),
+                       QStringLiteral("川Q四川省（川）宜宾市"),
+                       QStringLiteral("川R四川省（川）南充市"),
+                       QStringLiteral("川S四川省（川）达州市"),
+                       QStringLiteral("川T四川省（川）雅安市"),
+                       QStringLiteral("川U四川省（川）阿坝藏族羌族自治州"),
+                       QStringLiteral("川V四川省（川）甘孜藏族自治州"),
+                       QStringLiteral("川W四川省（川）凉山彝族自治州"),
+                       QStringLiteral("川X四川省（川）广安市"),
+                       QStringLiteral("川Y四川省（川）巴中市"),
+                       QStringLiteral("川Z四川省（川）眉山市")};
+    QTest::newRow("both marked, Enter in the chooser: the plate's line")
+        << QStringList{"Edit2 上海 ↵", "Edit1 d ↵", "Edit2 四川", "ComboBox1 ↵"}
+        << QStringList{QStringLiteral("京D北京市（京）北京市")};
+    QTest::newRow("only the letter marked, Enter in the place box: the plate's line")
+        << QStringList{"Edit1 b", "Edit2 ↵"} << QStringList{QStringLiteral("京B北京市（京）北京市")};
+    QTest::newRow("typed province, lower-case letter")
+        << QStringList{"ComboBox1 粤", "Edit1 b ↵"} << QStringList{QStringLiteral("粤B广东省（粤）深圳市")};
+    QTest::newRow("emptied letter box: every line with the province")
+        << QStringList{"dblclick Edit1", "Edit1 ↵"}
+        << QStringList{QStringLiteral("京A北京市（京）北京市"), QStringLiteral("京B北京市（京）北京市"),
+                       QStringLiteral("京C北京市（京）北京市"), QStringLiteral("京D北京市（京）北京市"),
+                       QStringLiteral("京E北京市（京）北京市"), QStringLiteral("京F北京市（京）北京市"),
+                       QStringLiteral("京G北京市（京）北京市"), QStringLiteral("京H北京市（京）北京市"),
+                       QStringLiteral("京J北京市（京）北京市"), QStringLiteral("京K北京市（京）北京市"),
+                       QStringLiteral("京L北京市（京）北京市"), QStringLiteral("京M北京市（京）北京市"),
+                       QStringLiteral("京Y北京市（京）北京市"), QStringLiteral("苏A江苏省（苏）南京市")};
+    QTest::newRow("administrative words are dropped from the place")
+        << QStringList{"Edit2 上海市 ↵"} << shanghai;
+    QTest::newRow("no such plate") << QStringList{"Edit1 Z ↵"}
+                                   << QStringList{QStringLiteral("对不起,没有查到您要的信息")};
+    QTest::newRow("clicked, not Enter")
+        << QStringList{"Edit2 上海", "click Button3"} << QStringList{QStringLiteral("京A北京市（京）北京市")};
+}
+
+void QueryPageTest::userStepsShowTheirAnswers()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+
+    for (const QString &step : steps) {
+        QStringList words = step.split(QLatin1Char(' '));
+        const QString first = words.takeFirst();
+        if (first == QLatin1String("click")) {
+            QTest::mouseClick(m_form->findChild<QPushButton *>(words.at(0)), Qt::LeftButton);
+            continue;
+        }
+        if (first == QLatin1String("dblclick")) {
+            QTest::mouseDClick(m_form->findChild<QWidget *>(words.at(0)), Qt::LeftButton);
+            continue;
+        }
+        auto *box = m_form->findChild<QWidget *>(first);
+        QVERIFY2(box, qPrintable(step));
+        QWidget *area = box == m_form->ComboBox1 ? m_form->ComboBox1->lineEdit() : box;
+        QTest::mouseClick(area, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+        const bool enter = !words.isEmpty() && words.last() == QStringLiteral("↵");
+        if (enter)
+            words.removeLast();
+        if (!words.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            typeText(box, words.join(QLatin1Char(' ')));
+        }
+        if (enter)
+            QTest::keyClick(box, Qt::Key_Return);
+    }
+    QCOMPARE(shownLines(m_form->Memo_show), shown);
+}
+
+void QueryPageTest::answerIsNoUndoStep()
+{
+    // Ctrl+Z right after a query leaves the answer as it is, and nothing is offered to undo.
+    select(m_form->Edit2, QStringLiteral("上海"));
+    QTest::keyClick(m_form->Edit2, Qt::Key_Return);
+    const QString answer = m_form->Memo_show->toPlainText();
+    QCOMPARE(shownLines(m_form->Memo_show).size(), 5);
+    QTest::mouseClick(m_form->Memo_show->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), m_form->Memo_show);
+    QVERIFY(!m_form->Memo_show->document()->isUndoAvailable());
+    QTest::keyClick(m_form->Memo_show, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_form->Memo_show->toPlainText(), answer);
+
+    // The user's own edits there are undone, one at a time, down to the answer and no further.
+    QTest::keyClick(m_form->Memo_show, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(m_form->Memo_show, QStringLiteral("xy"));
+    QTest::keyClick(m_form->Memo_show, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(m_form->Memo_show, Qt::Key_Delete);
+    QCOMPARE(m_form->Memo_show->toPlainText(), answer.mid(1) + QStringLiteral("xy"));
+    QVERIFY(m_form->Memo_show->document()->isUndoAvailable());
+    QTest::keyClick(m_form->Memo_show, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_form->Memo_show->toPlainText(), answer + QStringLiteral("xy"));
+    QTest::keyClick(m_form->Memo_show, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_form->Memo_show->toPlainText(), answer);
+    QTest::keyClick(m_form->Memo_show, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_form->Memo_show->toPlainText(), answer);
+    // Redo brings the edit back: undo still works as users know it.
+    QTest::keyClick(m_form->Memo_show, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_form->Memo_show->toPlainText(), answer + QStringLiteral("xy"));
+
+    // A new answer replaces the box; neither it nor the edits before it can be undone.
+    QTest::mouseClick(m_form->Button3, Qt::LeftButton);
+    QVERIFY(!m_form->Memo_show->document()->isUndoAvailable());
+    QTest::mouseClick(m_form->Memo_show->viewport(), Qt::LeftButton);
+    QTest::keyClick(m_form->Memo_show, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_form->Memo_show->toPlainText(), QStringLiteral("京A北京市（京）北京市"));
 }
 
 QTEST_MAIN(QueryPageTest)

@@ -629,11 +629,16 @@ QString Session::enter()
     QTest::keyClick(at, keypad ? Qt::Key_Enter : Qt::Key_Return,
                     keypad ? Qt::KeypadModifier : Qt::NoModifier);
 
-    // A focused push button takes Enter itself. Anywhere else Enter presses the first marked
-    // 查询 that is shown (neither is, on the About page), or goes on to the focused control.
+    // A focused push button takes Enter itself. In the place box Enter presses the place
+    // 查询 once it is marked. Anywhere else Enter presses the first marked 查询 that is
+    // shown (neither is, on the About page), or goes on to the focused control.
     auto *pressed = qobject_cast<QPushButton *>(at);
-    if (!pressed && m_x.page == 0)
-        pressed = m_x.plateMarked ? m_form->Button3 : m_x.placeMarked ? m_form->Button4 : nullptr;
+    if (!pressed && m_x.page == 0) {
+        if (at == m_form->Edit2 && m_x.placeMarked)
+            pressed = m_form->Button4;
+        else
+            pressed = m_x.plateMarked ? m_form->Button3 : m_x.placeMarked ? m_form->Button4 : nullptr;
+    }
     if (pressed) {
         press(pressed);
     } else if (at == m_form->Memo_show) {
