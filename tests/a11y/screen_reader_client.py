@@ -205,7 +205,8 @@ def check_labels(app):
         "the page control keeps its own name %r (it is %r)" % (PAGES_NAME, pages and pages.parent.name),
     )
     tabs = [t.name for t in children(pages) if t.getRoleName() == "page tab"] if pages else []
-    check(tabs == [QUERY_PAGE_TAB, ABOUT_PAGE_TAB], "the page tabs are %r (they are %r)" % ([QUERY_PAGE_TAB, ABOUT_PAGE_TAB], tabs))
+    expected = [QUERY_PAGE_TAB, ABOUT_PAGE_TAB]
+    check(tabs == expected, "the page tabs are %r (they are %r)" % (expected, tabs))
 
 
 class FocusLog:
@@ -217,31 +218,26 @@ class FocusLog:
         if event.detail1 == 1:
             self.events.append((event.source.getRoleName(), spoken(event.source)))
 
-    def next(self, seconds=5.0):
-        if not wait_for(lambda: self.events, seconds):
-            return None
-        return self.events.pop(0)
+    def after_key(self, key, expected, seconds=5.0):
+        """Presses key and returns the last focus reported: the expected one once it arrives, or
+        whatever arrived when time is up (a control may report its focus more than once)."""
+        self.events.clear()
+        keys(key)
+        wait_for(lambda: self.events and self.events[-1] == expected, seconds)
+        return self.events[-1] if self.events else None
 
 
 def check_focus_is_reported(focus):
     pump(0.3)
-    focus.events.clear()
-    heard = []
-    for expected in TAB_CYCLE:
-        keys("Tab")
-        got = focus.next()
-        heard.append(got)
-        # A control may report its focus more than once; the last one is what the user hears.
-        pump(0.2)
-        while focus.events:
-            heard[-1] = focus.events.pop(0)
+    heard = [focus.after_key("Tab", expected) for expected in TAB_CYCLE]
     check(heard == TAB_CYCLE, "Tab round the window reports %r (reported %r)" % (TAB_CYCLE, heard))
 
 
 def check_about_page(app, about):
     press(find(app, "page tab", ABOUT_PAGE_TAB))
     label = wait_for(lambda: find(app, "label", about, showing=True))
-    shown = [o.name for o in descendants(app) if o.getRoleName() == "label" and pyatspi.STATE_SHOWING in states(o)]
+    shown = [o.name for o in descendants(app)
+             if o.getRoleName() == "label" and pyatspi.STATE_SHOWING in states(o)]
     about_read = check(label is not None, "the About page reads %r (showing labels: %r)" % (about, shown))
     press(find(app, "page tab", QUERY_PAGE_TAB))
     if about_read:
@@ -254,7 +250,8 @@ def check_about_page(app, about):
 def check_query_answer(app):
     letters = find(app, "text", "车牌字母", showing=True)
     results = find(app, "text", "查询结果", showing=True)
-    if not check(letters is not None and results is not None, "the letter box and the results box are showing"):
+    if not check(letters is not None and results is not None,
+                 "the letter box and the results box are showing"):
         return
     press(letters, "SetFocus")
     check(
