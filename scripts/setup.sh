@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     fontconfig fonts-arphic-uming fonts-noto-cjk
     xvfb xauth x11-utils xdotool imagemagick
+    weston xwayland qt6-wayland libxcb1-dev
     at-spi2-core python3-pyatspi dbus
     appstream desktop-file-utils dpkg-dev file
     binutils-mingw-w64-x86-64
