@@ -68,6 +68,9 @@ done
 # The CJK face the form prefers, or the one most desktops already have.
 has_group "$depends" "fonts-arphic-uming|fonts-noto-cjk" ||
     fail "Depends lacks fonts-arphic-uming | fonts-noto-cjk: $(field Depends)"
+# Qt's Wayland plugin stays optional: without it the program runs through Xwayland, and says
+# what is missing when there is neither.
+! mentions "$depends" qt6-wayland || fail "Depends names qt6-wayland: $(field Depends)"
 # The Qt 6 way into fcitx5, and IBus (whose Qt 6 plug-in is in libqt6gui6).
 for im in fcitx5-frontend-qt6 ibus; do
     mentions "$recommends" "$im" || fail "Recommends lacks $im: $(field Recommends)"
