@@ -1,5 +1,6 @@
 // Cost of one query, each measured next to two references in the same run:
-//   library - lookup::LookupByPlate / lookup::LookupByPlace as the window calls them;
+//   library - lookup::LookupByPlate / lookup::LookupByPlace: the scan (lookup::scanLines)
+//             that the window runs over its carrier, collecting the matches;
 //   naive   - the obvious way: an upper-cased copy of every line, std::u16string::find,
 //             copies of the matches;
 //   bound   - what no scan can beat by much: one std::u16string_view::find pass, counting

@@ -5,9 +5,8 @@
 
 namespace Shell {
 
-void openAddress(QWidget *owner, const QString &address)
+void openAddress(const QString &address)
 {
-    Q_UNUSED(owner);
     // On Windows this goes through the shell's default action; elsewhere through the
     // desktop's opener, started detached, so the window never waits on the browser.
     QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));

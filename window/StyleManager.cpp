@@ -16,26 +16,15 @@ const QString kStyleDir = QStringLiteral(":/styles");
 const QString kSuffix = QStringLiteral(".style");
 
 // "Role = #rrggbb" sets the role in every colour group; "Disabled.Role = ..." (or Active.,
-// Inactive.) only in that group. Lines after "[stylesheet]" are the style sheet.
+// Inactive.) only in that group. Blank lines, "#" comments and "[section]" lines are skipped.
 bool parse(QFile &file, Style *style)
 {
     const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
     const QMetaEnum groups = QMetaEnum::fromType<QPalette::ColorGroup>();
     QPalette palette;
-    QString sheet;
-    bool inSheet = false;
     QTextStream in(&file);
     while (!in.atEnd()) {
-        const QString raw = in.readLine();
-        const QString line = raw.trimmed();
-        if (line == QLatin1String("[stylesheet]")) {
-            inSheet = true;
-            continue;
-        }
-        if (inSheet) {
-            sheet += raw + QLatin1Char('\n');
-            continue;
-        }
+        const QString line = in.readLine().trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char('[')))
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -54,7 +43,6 @@ bool parse(QFile &file, Style *style)
         palette.setColor(QPalette::ColorGroup(group), QPalette::ColorRole(role), color);
     }
     style->palette = palette;
-    style->styleSheet = sheet;
     return true;
 }
 
@@ -95,11 +83,6 @@ bool trySetStyle(const QString &name)
         return false;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(style.palette);
-    if (!style.styleSheet.isEmpty()) {
-        // Without this a style sheet stops fonts set on a form from reaching its controls.
-        QApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
-        qApp->setStyleSheet(style.styleSheet);
-    }
     return true;
 }
 

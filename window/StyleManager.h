@@ -5,14 +5,13 @@
 #include <QStringList>
 
 // Named visual styles carried as resources (":/styles/<Name>.style"): a full palette for
-// Qt's Fusion style plus a small style sheet. Names are looked up without regard to case.
+// Qt's Fusion style. Names are looked up without regard to case.
 namespace StyleManager {
 
 struct Style
 {
     QString name;
     QPalette palette;
-    QString styleSheet;
 };
 
 QStringList styleNames();

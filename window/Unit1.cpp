@@ -167,7 +167,7 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    Shell::openAddress(this, UpdateBaseAddress() + SoftCode + Edit_SoftVer->text());
+    Shell::openAddress(UpdateBaseAddress() + SoftCode + Edit_SoftVer->text());
 }
 
 void TForm1::Button3Click()

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "UrlCatcher.h"
 #include "Utf16.h"
+#include "tavelnor_config.h"
 
 #include "Lookups.h"
 #include "PlateTable.h"
@@ -34,6 +35,10 @@
 #include <memory>
 
 namespace {
+
+// The maker's host is a build setting; the rest of the About text is as the user reads it.
+const QString kHost = QStringLiteral(TAVELNOR_MAKER_HOST);
+const QString kAboutText = QStringLiteral("Mirekton ") + kHost + QStringLiteral("      我为人人 人人为我");
 
 QString text(const QWidget *w)
 {
@@ -161,7 +166,7 @@ void FormTest::controls_data()
     row("Button4", "QPushButton", "GroupBox1", {207, 65, 75, 25}, QStringLiteral("查询"), 13);
     row("GroupBox2", "QGroupBox", "TabSheet1", {0, 121, 498, 299}, QStringLiteral("查询结果"), 13);
     row("Memo_show", "QPlainTextEdit", "GroupBox2", {2, 15, 494, 282}, {}, 16);
-    row("Label1", "QLabel", "TabSheet2", {168, 128, 126, 39}, TForm1::AboutText(), 13);
+    row("Label1", "QLabel", "TabSheet2", {168, 128, 126, 39}, kAboutText, 13);
     row("Memo_Data", "QPlainTextEdit", "Form1", {56, 528, 393, 89}, {}, 13);
 }
 
@@ -335,8 +340,9 @@ void FormTest::updateButtonOpensTheAddressEachTimeAndChangesNothing()
 
     QCOMPARE(catcher.urls.size(), 2);
     for (const QUrl &url : catcher.urls)
-        QCOMPARE(url.toString(), QStringLiteral("http://www.example.com/?qq=Borvendal1.0.20140808"));
-    QCOMPARE(TForm1::UpdateBaseAddress(), QStringLiteral("http://www.example.com/?qq="));
+        QCOMPARE(url.toString(),
+                 QStringLiteral("http://") + kHost + QStringLiteral("/?qq=Borvendal1.0.20140808"));
+    QCOMPARE(TForm1::UpdateBaseAddress(), QStringLiteral("http://") + kHost + QStringLiteral("/?qq="));
     QCOMPARE(m_form->windowTitle() + m_form->Edit1->text() + m_form->Edit2->text() +
                  m_form->ComboBox1->currentText() + m_form->Memo_show->toPlainText(),
              before);
@@ -345,7 +351,7 @@ void FormTest::updateButtonOpensTheAddressEachTimeAndChangesNothing()
 
 void FormTest::aboutText()
 {
-    QCOMPARE(m_form->Label1->text(), QStringLiteral("Mirekton www.example.com      我为人人 人人为我"));
+    QCOMPARE(m_form->Label1->text(), kAboutText);
     // A label's text is what a screen reader reads: no accessible name may stand in for it.
     QCOMPARE(QAccessible::queryAccessibleInterface(m_form->Label1)->text(QAccessible::Name),
              m_form->Label1->text());
@@ -353,7 +359,7 @@ void FormTest::aboutText()
     QVERIFY(m_form->Label1->isVisible());
     QTest::mouseClick(m_form->Label1, Qt::LeftButton);
     QTest::mouseDClick(m_form->Label1, Qt::LeftButton);
-    QCOMPARE(m_form->Label1->text(), QStringLiteral("Mirekton www.example.com      我为人人 人人为我"));
+    QCOMPARE(m_form->Label1->text(), kAboutText);
 }
 
 void FormTest::fontsAreSongStyleCjkAtTheirHeights()

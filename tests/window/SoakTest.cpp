@@ -3,6 +3,7 @@
 // checked after every action against a model of the form that is kept apart from it.
 // The session is repeatable: its seed is fixed unless TAVELNOR_SOAK_SEED names another, and a
 // failure reports the seed, the action's number and the actions that led to it.
+#include "FormDriving.h"
 #include "StyleManager.h"
 #include "Unit1.h"
 #include "UrlCatcher.h"
@@ -17,7 +18,6 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QElapsedTimer>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,7 +31,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -45,13 +44,7 @@ const QString kVersion = QStringLiteral("1.0.20140808");
 const QString kTitle = QStringLiteral("Tavelnor") + kVersion;
 const QString kStatus = QStringLiteral("当前数据库版本:%1 ").arg(lookup::PlateTable::lineCount()) + kVersion;
 
-QStringList toList(const std::vector<std::u16string_view> &lines)
-{
-    QStringList out;
-    for (const auto &line : lines)
-        out.append(toQString(line));
-    return out;
-}
+using FormDriving::toList;
 
 // Text as the failure log shows it: odd characters escaped, long text cut short.
 QString shown(const QString &text)
@@ -122,7 +115,6 @@ struct Box
     QString *text;
     bool *mark; // its 查询 button's mark, or null for the chooser
     Flavour flavour;
-    qsizetype limit; // the box's documented length limit; text beyond it is cut on entry
 };
 
 class Session
@@ -139,6 +131,10 @@ public:
     QString step(int index);
     QString check() const;
     QString report(int index, const QString &problem) const;
+    // One given action instead of a random one, then the same check: "type <box> <text>"
+    // (over all of the box's text) or "enter <control>".
+    QString scripted(const QString &action);
+    QStringList resultLines() const { return FormDriving::shownLines(m_form->Memo_show); }
     // Everything shown that a replay must reproduce.
     QByteArray shownState() const;
     int windowsOpened() const { return m_windows; }
@@ -154,13 +150,14 @@ private:
     QString clickUpdate();
     QString switchPage();
     QString close();
+    QString typeInto(const Box &box, const QString &typed, bool replace);
+    QString enterOn(QWidget *target, bool keypad);
 
     using Perform = QString (Session::*)();
     Perform drawAction();
     Box drawBox();
     QString focusByClick(QWidget *box);
     QString tabTo(QWidget *target);
-    void typeText(const QString &text);
     void press(QPushButton *button);
     void pickNamedItem();
     void log(const QString &what);
@@ -410,28 +407,6 @@ QString Session::pastedText(Flavour flavour)
 
 // ---- the user's hands ----------------------------------------------------------------------
 
-// Types as a user does: ASCII by key presses, anything else committed by an input method
-// (which commits a word at a time).
-void Session::typeText(const QString &text)
-{
-    QWidget *target = focus();
-    for (qsizetype i = 0; i < text.size();) {
-        const bool ascii = text[i].unicode() >= 0x20 && text[i].unicode() < 0x7F;
-        qsizetype j = i;
-        while (j < text.size() && (text[j].unicode() >= 0x20 && text[j].unicode() < 0x7F) == ascii)
-            ++j;
-        const QString run = text.mid(i, j - i);
-        if (ascii) {
-            QTest::keyClicks(target, run);
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(run);
-            QApplication::sendEvent(target, &commit);
-        }
-        i = j;
-    }
-}
-
 QString Session::focusByClick(QWidget *box)
 {
     QWidget *area = box == m_form->ComboBox1 ? m_form->ComboBox1->lineEdit() : box;
@@ -463,15 +438,12 @@ Box Session::drawBox()
 {
     switch (bounded(3)) {
     case 0:
-        // Both line edits take text of any length.
-        return {m_form->Edit1, &m_x.letters, &m_x.plateMarked, Flavour::Letters,
-                std::numeric_limits<int>::max()};
+        return {m_form->Edit1, &m_x.letters, &m_x.plateMarked, Flavour::Letters};
     case 1:
-        return {m_form->Edit2, &m_x.place, &m_x.placeMarked, Flavour::Place, std::numeric_limits<int>::max()};
+        return {m_form->Edit2, &m_x.place, &m_x.placeMarked, Flavour::Place};
     default:
-        // The chooser's own line edit keeps Qt's length limit; editing it marks nothing.
-        return {m_form->ComboBox1, &m_x.chooser, nullptr, Flavour::Province,
-                m_form->ComboBox1->lineEdit()->maxLength()};
+        // Editing the chooser marks nothing.
+        return {m_form->ComboBox1, &m_x.chooser, nullptr, Flavour::Province};
     }
 }
 
@@ -489,14 +461,19 @@ QString Session::type()
     const bool replace = chance(60);
     log(QStringLiteral("type %1 %2 into %3")
             .arg(replace ? "over all with" : "at the end", shown(typed), box.widget->objectName()));
+    return typeInto(box, typed, replace);
+}
+
+QString Session::typeInto(const Box &box, const QString &typed, bool replace)
+{
     if (QString problem = focusByClick(box.widget); !problem.isEmpty())
         return problem;
     if (replace)
         QTest::keyClick(box.widget, Qt::Key_A, Qt::ControlModifier);
     else
         QTest::keyClick(box.widget, Qt::Key_End);
-    typeText(typed);
-    *box.text = ((replace ? QString() : *box.text) + typed).left(box.limit);
+    FormDriving::typeText(focus(), typed);
+    *box.text = (replace ? QString() : *box.text) + typed;
     edited(box);
     return {};
 }
@@ -549,8 +526,9 @@ QString Session::paste()
     QTest::keyClick(box.widget, replace ? Qt::Key_A : Qt::Key_End,
                     replace ? Qt::ControlModifier : Qt::NoModifier);
     QTest::keyClick(box.widget, Qt::Key_V, Qt::ControlModifier);
-    // A line edit holds pasted text as it is: line breaks, NUL and lone surrogates included.
-    *box.text = ((replace ? QString() : *box.text) + clip).left(box.limit);
+    // All three boxes hold pasted text whole and as it is (they have no length limit): line
+    // breaks, NUL and lone surrogates included.
+    *box.text = (replace ? QString() : *box.text) + clip;
     if (!clip.isEmpty() || (replace && hadText))
         edited(box);
     return {};
@@ -619,12 +597,16 @@ QString Session::enter()
     // nullptr: Enter wherever the focus happens to be, unless that is 退出.
     if (!target && (!focus() || focus() == m_form->Button1))
         target = m_form->PageControl1->tabBar();
+    return enterOn(target, chance(30));
+}
+
+QString Session::enterOn(QWidget *target, bool keypad)
+{
     if (target) {
         if (QString problem = tabTo(target); !problem.isEmpty())
             return problem;
     }
     QWidget *at = focus();
-    const bool keypad = chance(30);
     log(QStringLiteral("%1 on %2").arg(keypad ? "keypad Enter" : "Return", at->objectName()));
     QTest::keyClick(at, keypad ? Qt::Key_Enter : Qt::Key_Return,
                     keypad ? Qt::KeypadModifier : Qt::NoModifier);
@@ -712,6 +694,28 @@ QString Session::close()
 }
 
 // ---- what the user sees --------------------------------------------------------------------
+
+QString Session::scripted(const QString &action)
+{
+    const QStringList words = action.split(QLatin1Char(' '));
+    auto *control = m_form->findChild<QWidget *>(words.value(1));
+    if (words.size() < 2 || !control)
+        return QStringLiteral("no such action: ") + action;
+    log(QStringLiteral("#scripted ") + action);
+    QString problem;
+    if (words[0] == QLatin1String("enter")) {
+        problem = enterOn(control, false);
+    } else {
+        const Box box =
+            control == m_form->Edit1   ? Box{m_form->Edit1, &m_x.letters, &m_x.plateMarked, Flavour::Letters}
+            : control == m_form->Edit2 ? Box{m_form->Edit2, &m_x.place, &m_x.placeMarked, Flavour::Place}
+                                       : Box{m_form->ComboBox1, &m_x.chooser, nullptr, Flavour::Province};
+        problem = typeInto(box, words.mid(2).join(QLatin1Char(' ')), true);
+    }
+    if (focus() != m_form->ComboBox1)
+        pickNamedItem();
+    return problem.isEmpty() ? check() : problem;
+}
 
 QString Session::check() const
 {
@@ -833,6 +837,8 @@ private slots:
     void initTestCase();
     void session();
     void sameSeedSameSession();
+    void knownStepsShowKnownLines_data();
+    void knownStepsShowKnownLines();
 };
 
 void SoakTest::initTestCase()
@@ -885,6 +891,55 @@ void SoakTest::sameSeedSameSession()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(run(seed + 1, &problem) != first);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void SoakTest::knownStepsShowKnownLines_data()
+{
+    // The model's answers come from the library; these steps pin a few of them to the lines a
+    // user reads, so a model and a form that are wrong in the same way still fail.
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("lines");
+
+    const QStringList shanghai{"type Edit2 上海", "enter Edit2"};
+    QTest::newRow("place") << shanghai
+                           << QStringList{"沪A上海市（沪）上海市", "沪B上海市（沪）上海市",
+                                          "沪C上海市（沪）上海市", "沪D上海市（沪）上海市",
+                                          "沪R上海市（沪）崇明、长兴、横沙"};
+    QTest::newRow("then a plate") << shanghai + QStringList{"type Edit1 d", "enter Edit1"}
+                                  << QStringList{"京D北京市（京）北京市"};
+    QTest::newRow("then a place again, both marked")
+        << shanghai + QStringList{"type Edit1 d", "enter Edit1", "type Edit2 重庆市", "enter Edit2"}
+        << QStringList{"川N四川省（川）原为四川省涪陵市代码，重庆批准为直辖后空缺",
+                       "川P四川省（川）原为四川省黔江市代码，重庆批准为直辖后空缺",
+                       "渝A重庆市（渝）重庆市区（江南）",
+                       "渝B重庆市（渝）重庆市区（江北）",
+                       "渝C重庆市（渝）永川区",
+                       "渝F重庆市（渝）万州区",
+                       "渝G重庆市（渝）涪陵区",
+                       "渝H重庆市（渝）黔江区"};
+    QTest::newRow("only the plate marked, Enter in the place box")
+        << QStringList{"type ComboBox1 粤", "type Edit1 b", "enter Edit2"}
+        << QStringList{"粤B广东省（粤）深圳市"};
+    QTest::newRow("Enter in the results box runs the marked query again, shown once")
+        << QStringList{"type Edit1 d", "enter Edit1", "enter Memo_show"}
+        << QStringList{"京D北京市（京）北京市"};
+    QTest::newRow("nothing marked: nothing runs, the results box takes a line break")
+        << QStringList{"enter Edit1", "enter Edit2", "enter Memo_show"} << QStringList{"", ""};
+}
+
+void SoakTest::knownStepsShowKnownLines()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, lines);
+
+    Session session(kDefaultSeed);
+    const QString opened = session.open();
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
+    for (int i = 0; i < actions.size(); ++i) {
+        const QString problem = session.scripted(actions[i]);
+        QVERIFY2(problem.isEmpty(), qPrintable(session.report(i + 1, problem)));
+    }
+    QCOMPARE(session.resultLines(), lines);
 }
 
 QTEST_MAIN(SoakTest)
