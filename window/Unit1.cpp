@@ -146,7 +146,9 @@ void TForm1::fillCarrier()
             text += QLatin1Char('\n');
         text += toQString(lookup::PlateTable::line(i));
     }
-    Memo_Data->setPlainText(text);
+    // Straight into the document: the box is never shown or edited, so the editor's set-up
+    // for new content (cursor, selection, character format, scroll bars) would be work for nothing.
+    Memo_Data->document()->setPlainText(text);
 }
 
 void TForm1::FormCreate()
