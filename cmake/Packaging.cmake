@@ -1,5 +1,6 @@
-# The Debian package (`cpack -G DEB` or the `package` target in the build tree): the program,
-# its link `tavelnor`, the menu entry, the AppStream metadata and the icons.
+# The Debian package (`cpack -G DEB` or the `package` target in the build tree): the programs,
+# the link `tavelnor`, the menu entry, the AppStream metadata, the icons, the manual pages, the
+# copyright file and the changelog (res/linux/doc).
 if(NOT (UNIX AND NOT APPLE))
     return()
 endif()
@@ -33,6 +34,8 @@ endif()
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};${tavelnor_runtime_component};/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake")
+set(CPACK_TAVELNOR_OBJCOPY "${CMAKE_OBJCOPY}")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -48,7 +51,14 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming | fonts-noto-cjk")
 # Place names are typed in Chinese. fcitx5 reaches Qt 6 programs only through its own plug-in
 # package; the IBus plug-in ships in libqt6gui6 itself, so IBus needs just the daemon. One input
 # method framework per desktop is enough: either alternative satisfies the recommendation.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6 | ibus")
+#
+# The update button hands its address to the desktop; outside a sandbox Qt does that with
+# xdg-open (xdg-utils) and, without it, only with a browser found under a few fixed names.
+# Qt's own texts (the standard dialogs, the context menus of the text boxes) in the user's
+# language come from qt6-translations-l10n. Both are recommended, not required: every lookup
+# works without them, and apt installs recommendations by default, so a usual installation
+# has every feature while a minimal one may leave them out (Debian Policy 7.2).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6 | ibus, xdg-utils, qt6-translations-l10n")
 
 # `package_source` would otherwise pack the build trees kept under the source tree.
 set(CPACK_SOURCE_GENERATOR TXZ)

@@ -10,7 +10,7 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick
     weston xwayland qt6-wayland libxcb1-dev
     at-spi2-core python3-pyatspi dbus
-    appstream desktop-file-utils dpkg-dev file
+    appstream desktop-file-utils dpkg-dev file lintian
     binutils-mingw-w64-x86-64
     mawk man-db gzip
 )

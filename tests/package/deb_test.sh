@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
-# Builds the .deb from this build tree, reads its control fields, unpacks it into a scratch
-# root and starts the program from there: it must find its libraries and keep running.
-# Usage: deb_test.sh CPACK BUILD_DIR APP_ID VERSION PROGRAM COMMAND ICON_SIZES [X11_TEST]
+# Reads the control fields of the .deb that build_deb.sh made, unpacks it into a scratch root
+# and starts the program from there: it must find its libraries and keep running.
+# Usage: deb_test.sh DEB APP_ID VERSION PROGRAM COMMAND ICON_SIZES [X11_TEST]
 #   PROGRAM is the program's file name, COMMAND the link to it, ICON_SIZES "16 24 ...";
 #   X11_TEST (tests/x11/program_test.sh) is run on the unpacked program when given.
 # With X11_TEST the script runs itself under xvfb-run when there is no display.
 set -euo pipefail
-cpack=$1
-build_dir=$2
-app_id=$3
-version=$4
-program=$5
-command=$6
-read -ra icon_sizes <<<"$7"
-x11_test=${8:-}
+deb=$1
+app_id=$2
+version=$3
+program=$4
+command=$5
+read -ra icon_sizes <<<"$6"
+x11_test=${7:-}
 
 if [ -n "$x11_test" ] && [ -z "${DISPLAY:-}" ]; then
     # A server number away from xvfb-run's usual 99, where other tests start theirs.
@@ -33,14 +32,7 @@ fail() {
 }
 
 # --- the package ---------------------------------------------------------------------------
-if ! "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log"
-    fail "cpack could not make the package"
-fi
-grep -i 'warning' "$work/cpack.log" && fail "cpack warned (above)"
-debs=("$work"/out/*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one .deb, got: ${debs[*]}"
-deb=${debs[0]}
+[ -f "$deb" ] || fail "no package at $deb (the test deb_package_build makes it)"
 echo "package: $(basename "$deb")"
 dpkg-deb -I "$deb"
 
@@ -75,6 +67,11 @@ has_group "$depends" "fonts-arphic-uming|fonts-noto-cjk" ||
 for im in fcitx5-frontend-qt6 ibus; do
     mentions "$recommends" "$im" || fail "Recommends lacks $im: $(field Recommends)"
 done
+# The update button's way to the browser, and Qt's own texts in the user's language; each a
+# recommendation of its own, not an alternative to something else.
+for extra in xdg-utils qt6-translations-l10n; do
+    has_group "$recommends" "$extra" || fail "Recommends lacks $extra: $(field Recommends)"
+done
 
 # Every package named must exist in the archive, when apt has its package lists.
 if command -v apt-cache >/dev/null && apt-cache show libc6 >/dev/null 2>&1; then
@@ -95,9 +92,15 @@ cd "$root"
 expected=(
     "usr/bin/$program"
     "usr/bin/$command"
+    usr/bin/tavelnor-lookup
+    usr/share/man/man1/tavelnor-lookup.1.gz
     "usr/share/applications/$app_id.desktop"
     "usr/share/metainfo/$app_id.metainfo.xml"
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    "usr/share/man/man1/$command.1.gz"
+    "usr/share/man/man1/$program.1.gz"
+    usr/share/doc/tavelnor/copyright
+    usr/share/doc/tavelnor/changelog.gz
 )
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -135,6 +138,13 @@ grep -qF "<id>$app_id</id>" "$metainfo" || fail "the metadata's id is not $app_i
 grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metadata does not launch $app_id.desktop"
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metadata's release is not $version"
+# The MIT licence, under its SPDX name in the metadata and as Debian's copyright format calls it.
+grep -qF "<project_license>MIT</project_license>" "$metainfo" || fail "the metadata does not name the MIT licence"
+copyright=usr/share/doc/tavelnor/copyright
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: Expat' "$copyright" && grep -qx 'Copyright: 2026 the Tavelnor developers' "$copyright" ||
+    fail "the copyright file does not give the program's MIT (Expat) licence and holders"
 while read -r binary; do
     [ -x "usr/bin/$binary" ] || fail "the metadata provides $binary, which is not in usr/bin"
 done < <(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
