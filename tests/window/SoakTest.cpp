@@ -150,6 +150,7 @@ private:
     QString clickUpdate();
     QString switchPage();
     QString close();
+    QString undoInResults();
     QString typeInto(const Box &box, const QString &typed, bool replace);
     QString enterOn(QWidget *target, bool keypad);
 
@@ -226,10 +227,10 @@ Session::Perform Session::drawAction()
     };
     // Enter and typing dominate, as in real use; closing is rare, since it starts a new window.
     static constexpr Weight weights[] = {
-        {&Session::type, 220, 0},       {&Session::erase, 60, 0},        {&Session::paste, 100, 0},
-        {&Session::arrows, 50, 0},      {&Session::doubleClick, 40, 0},  {&Session::enter, 260, 100},
-        {&Session::clickQuery, 100, 0}, {&Session::clickUpdate, 20, 20}, {&Session::switchPage, 25, 60},
-        {&Session::close, 2, 2},
+        {&Session::type, 220, 0},       {&Session::erase, 60, 0},         {&Session::paste, 100, 0},
+        {&Session::arrows, 50, 0},      {&Session::doubleClick, 40, 0},   {&Session::enter, 260, 100},
+        {&Session::clickQuery, 100, 0}, {&Session::clickUpdate, 20, 20},  {&Session::switchPage, 25, 60},
+        {&Session::close, 2, 2},        {&Session::undoInResults, 20, 0},
     };
     const bool about = m_x.page == 1;
     int total = 0;
@@ -643,6 +644,19 @@ QString Session::clickQuery()
     log(QStringLiteral("click %1").arg(button->objectName()));
     QTest::mouseClick(button, Qt::LeftButton);
     press(button);
+    return {};
+}
+
+QString Session::undoInResults()
+{
+    // Reached by Tab, which leaves the text cursor where it was (a click would move it).
+    log(QStringLiteral("Ctrl+Z in Memo_show"));
+    if (QString problem = tabTo(m_form->Memo_show); !problem.isEmpty())
+        return problem;
+    QTest::keyClick(m_form->Memo_show, Qt::Key_Z, Qt::ControlModifier);
+    // Only the user's own line breaks come undone, the last one first; the answer is no edit.
+    if (m_x.breaksTyped > 0)
+        --m_x.breaksTyped;
     return {};
 }
 
