@@ -530,7 +530,7 @@ void FormTest::focusableControlsHaveChineseAccessibleNames()
     for (const auto &[box, label] : labelled) {
         const auto relations = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
         QVERIFY2(std::any_of(relations.begin(), relations.end(),
-                             [label](const auto &r) { return r.first->object() == label; }),
+                             [label = label](const auto &r) { return r.first->object() == label; }),
                  qPrintable(box->objectName() + QLatin1String(" is not labelled by ") + label->objectName()));
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(m_form->PageControl1)->text(QAccessible::Name),
