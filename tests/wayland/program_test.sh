@@ -24,6 +24,7 @@ cleanup() {
     stop_session
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 fail() {
     echo "FAIL: $*"
     [ -z "${app_log:-}" ] || grep -v '^\[' "$app_log" | tail -n 20 || true
@@ -104,18 +105,27 @@ xwayland)
     xev -id "$window" -event structure >"$session_dir/xev.log" 2>&1 &
     session_pids+=($!)
     sleep 0.3
-    DISPLAY=$VIRTUAL_SCREEN xdotool mousemove $((left + 100)) $((top - 14)) \
-        click --repeat 2 --delay 80 1
+    # A busy machine can make two clicks of one double click: then once more.
+    enlarged() {
+        grep -o 'width [0-9]*, height [0-9]*' "$session_dir/xev.log" | grep -qv 'width 506, height 507'
+    }
+    for _ in 1 2 3; do
+        DISPLAY=$VIRTUAL_SCREEN xdotool mousemove $((left + 100)) $((top - 14)) \
+            click --repeat 2 --delay 80 1
+        for _ in $(seq 30); do
+            sleep 0.1
+            enlarged && break
+        done
+        enlarged && break
+    done
     size=
     for _ in $(seq 50); do
-        sleep 0.1
         size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-        grep -q 'ConfigureNotify' "$session_dir/xev.log" && grep -v 'width 506, height 507' \
-            "$session_dir/xev.log" | grep -q 'width [0-9]*, height' && [ "$size" = 506x507 ] && break
+        [ "$size" = 506x507 ] && break
+        sleep 0.1
     done
     alive
-    grep -o 'width [0-9]*, height [0-9]*' "$session_dir/xev.log" | grep -qv 'width 506, height 507' ||
-        fail "weston did not maximise the window, so nothing was tried: $(cat "$session_dir/xev.log")"
+    enlarged || fail "weston did not maximise the window, so nothing was tried: $(cat "$session_dir/xev.log")"
     [ "$size" = 506x507 ] || fail "after the maximise the window is $size"
     press_enter_expect_exit
 
@@ -149,12 +159,20 @@ wayland)
     cp "$session_dir/screen.png" "$PWD/wayland-before-maximise.png" 2>/dev/null || true
     read -r x y < <(awk -F'[x+]' '{ print $3, $4 }' <<<"$box")
     # The maximise button: 18 pixels wide, the second from the right edge, 8 from it.
-    DISPLAY=$VIRTUAL_SCREEN xdotool mousemove $((x + 512 - 8 - 18 - 5 - 9)) $((y + 15)) click 1
+    # A click that weston delivers before the window takes the pointer is lost: then again.
+    for _ in 1 2 3; do
+        DISPLAY=$VIRTUAL_SCREEN xdotool mousemove $((x + 512 - 8 - 18 - 5 - 9)) $((y + 15)) click 1
+        for _ in $(seq 30); do
+            sleep 0.1
+            grep -q 'set_maximized()' "$app_log" && break
+        done
+        grep -q 'set_maximized()' "$app_log" && break
+    done
     for _ in $(seq 100); do
-        sleep 0.1
         kill -0 "$app_pid" 2>/dev/null || break
         grep -q 'unset_maximized' "$app_log" && grep -A1000 'unset_maximized' "$app_log" |
             grep -q 'set_max_size(506, 507)' && break
+        sleep 0.1
     done
     sleep 0.5
     alive

@@ -18,11 +18,11 @@ session_pids=()
 session_dir=
 
 stop_session() {
-    local pid
-    for pid in "${session_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${session_pids[@]}"; do
+    # Last started first: weston before the X server it draws on.
+    local i pid
+    for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
+        pid=${session_pids[i]}
+        kill "$pid" 2>/dev/null || continue
         for _ in $(seq 50); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
@@ -85,6 +85,8 @@ start_session() {
 
 # The bounding box of the dark window on weston's light background, as "WxH+X+Y".
 window_box() {
+    # weston draws the pointer into its output: out of the way, over the panel.
+    DISPLAY=$VIRTUAL_SCREEN xdotool mousemove $((OUTPUT_WIDTH / 2)) $((PANEL_HEIGHT / 4))
     DISPLAY=$VIRTUAL_SCREEN import -window root "$session_dir/screen.png"
     convert "$session_dir/screen.png" \
         -crop "${OUTPUT_WIDTH}x$((OUTPUT_HEIGHT - PANEL_HEIGHT))+0+$PANEL_HEIGHT" +repage \
