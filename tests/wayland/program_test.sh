@@ -110,8 +110,8 @@ xwayland)
         grep -o 'width [0-9]*, height [0-9]*' "$session_dir/xev.log" | grep -qv 'width 506, height 507'
     }
     for _ in 1 2 3; do
-        DISPLAY=$VIRTUAL_SCREEN xdotool mousemove $((left + 100)) $((top - 14)) \
-            click --repeat 2 --delay 80 1
+        pointer_to $((left + 100)) $((top - 14))
+        DISPLAY=$VIRTUAL_SCREEN xdotool click --repeat 2 --delay 80 1
         for _ in $(seq 30); do
             sleep 0.1
             enlarged && break
@@ -161,7 +161,8 @@ wayland)
     # The maximise button: 18 pixels wide, the second from the right edge, 8 from it.
     # A click that weston delivers before the window takes the pointer is lost: then again.
     for _ in 1 2 3; do
-        DISPLAY=$VIRTUAL_SCREEN xdotool mousemove $((x + 512 - 8 - 18 - 5 - 9)) $((y + 15)) click 1
+        pointer_to $((x + 512 - 8 - 18 - 5 - 9)) $((y + 15))
+        DISPLAY=$VIRTUAL_SCREEN xdotool click 1
         for _ in $(seq 30); do
             sleep 0.1
             grep -q 'set_maximized()' "$app_log" && break

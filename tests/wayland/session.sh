@@ -83,10 +83,19 @@ start_session() {
     sleep 1
 }
 
+# Puts weston's pointer at X Y. weston's X11 backend follows the pointer only after it has
+# entered weston's window, and the Xvfb pointer starts inside it, so it first leaves (to the
+# strip of the screen outside weston's output) and comes back; a click would otherwise land
+# where weston last saw the pointer (the panel's terminal launcher at the top left).
+pointer_to() {
+    DISPLAY=$VIRTUAL_SCREEN xdotool mousemove $((OUTPUT_WIDTH + 20)) $((OUTPUT_HEIGHT + 20)) sleep 0.2 \
+        mousemove "$1" "$2" sleep 0.2
+}
+
 # The bounding box of the dark window on weston's light background, as "WxH+X+Y".
 window_box() {
     # weston draws the pointer into its output: out of the way, over the panel.
-    DISPLAY=$VIRTUAL_SCREEN xdotool mousemove $((OUTPUT_WIDTH / 2)) $((PANEL_HEIGHT / 4))
+    pointer_to $((OUTPUT_WIDTH / 2)) $((PANEL_HEIGHT / 4))
     DISPLAY=$VIRTUAL_SCREEN import -window root "$session_dir/screen.png"
     convert "$session_dir/screen.png" \
         -crop "${OUTPUT_WIDTH}x$((OUTPUT_HEIGHT - PANEL_HEIGHT))+0+$PANEL_HEIGHT" +repage \
