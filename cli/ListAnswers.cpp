@@ -1,13 +1,13 @@
 #include "ListAnswers.h"
 
 #include "PlateText.h"
+#include "RawIo.h"
 #include "Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace cli {
@@ -70,10 +70,8 @@ void ListAnswers::readAll(int fd)
     for (;;) {
         if (held == buffer.size())
             buffer.resize(buffer.size() * 2); // one line longer than the buffer
-        const ssize_t n = ::read(fd, buffer.data() + held, buffer.size() - held);
+        const long long n = rawio::readSome(fd, buffer.data() + held, buffer.size() - held);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             complain(std::string("cannot read the list: ") + std::strerror(errno));
             m_status = Status::Failed;
             return;

@@ -4,6 +4,7 @@
 #include "ListAnswers.h"
 #include "Output.h"
 #include "PlateText.h"
+#include "RawIo.h"
 #include "Status.h"
 #include "Utf8.h"
 
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -98,12 +98,12 @@ Status run(int argc, char **argv)
         } else if (arg == "--place") {
             kind = QueryKind::Place;
         } else if (arg == "--help") {
-            Output out(STDOUT_FILENO);
+            Output out(rawio::StdOut);
             out.put(kUsage);
             out.flush();
             return out.error() ? Status::Failed : Status::AllMatched;
         } else if (arg == "--version") {
-            Output out(STDOUT_FILENO);
+            Output out(rawio::StdOut);
             out.put("tavelnor-lookup " TAVELNOR_RELEASE "\n");
             out.flush();
             return out.error() ? Status::Failed : Status::AllMatched;
@@ -112,12 +112,12 @@ Status run(int argc, char **argv)
         }
     }
 
-    Output out(STDOUT_FILENO);
+    Output out(rawio::StdOut);
     Status status;
     if (queries.empty()) {
         Answers answers;
         ListAnswers list(kind, answers, out);
-        list.readAll(STDIN_FILENO);
+        list.readAll(rawio::StdIn);
         status = list.status();
     } else {
         status = answerArguments(kind, queries, out);
@@ -132,7 +132,26 @@ Status run(int argc, char **argv)
 
 } // namespace
 
+#ifdef _WIN32
+// Windows hands arguments over in UTF-16 through wmain; the rest of the program reads UTF-8.
+int wmain(int argc, wchar_t **argv)
+{
+    rawio::prepareStandardStreams();
+    std::vector<std::string> arguments(static_cast<std::size_t>(argc));
+    std::vector<char *> pointers;
+    for (int i = 0; i < argc; ++i) {
+        const std::wstring_view wide = argv[i];
+        const std::u16string_view text(reinterpret_cast<const char16_t *>(wide.data()), wide.size());
+        appendUtf8(text, arguments[std::size_t(i)]);
+        pointers.push_back(arguments[std::size_t(i)].data());
+    }
+    pointers.push_back(nullptr);
+    return static_cast<int>(run(argc, pointers.data()));
+}
+#else
 int main(int argc, char **argv)
 {
+    rawio::prepareStandardStreams();
     return static_cast<int>(run(argc, argv));
 }
+#endif

@@ -11,7 +11,7 @@ packages=(
     weston xwayland qt6-wayland libxcb1-dev
     at-spi2-core python3-pyatspi dbus
     appstream desktop-file-utils dpkg-dev file lintian
-    binutils-mingw-w64-x86-64
+    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64
     mawk man-db gzip
 )
 
