@@ -48,6 +48,14 @@ const Answer &Answers::place(std::u16string_view text)
     return remembered(m_place, lookup::placeSearchText(text));
 }
 
+const Answer *Answers::query(QueryKind kind, std::u16string_view text)
+{
+    if (kind == QueryKind::Place)
+        return &place(text);
+    const auto parsed = parsePlate(text);
+    return parsed ? &plate(*parsed) : nullptr;
+}
+
 const Answer &Answers::remembered(Memo &memo, std::u16string search)
 {
     if (const auto at = memo.find(search); at != memo.end())

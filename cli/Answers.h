@@ -18,6 +18,8 @@ namespace cli {
 // (where the window would show its no-result line).
 using Answer = std::vector<std::string_view>;
 
+enum class QueryKind { Plate, Place };
+
 class Answers
 {
 public:
@@ -29,6 +31,8 @@ public:
     const Answer &plate(const PlateQuery &plate);
     // The window's place query for `text`.
     const Answer &place(std::u16string_view text);
+    // A query of either kind; null for a plate query whose text is not a plate.
+    const Answer *query(QueryKind kind, std::u16string_view text);
 
 private:
     Answer scan(std::u16string_view search) const;

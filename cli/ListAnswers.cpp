@@ -1,6 +1,5 @@
 #include "ListAnswers.h"
 
-#include "PlateText.h"
 #include "RawIo.h"
 #include "Utf8.h"
 
@@ -36,19 +35,12 @@ void ListAnswers::line(std::string_view bytes)
     if (std::ranges::all_of(m_text, isBlank))
         return;
 
-    const Answer *answer;
-    if (m_kind == QueryKind::Plate) {
-        const auto plate = parsePlate(m_text);
-        if (!plate) {
-            complain("line " + std::to_string(m_lineNumber) + ": not a plate: " + std::string(bytes));
-            m_status = Status::Failed;
-            return;
-        }
-        answer = &m_answers.plate(*plate);
-    } else {
-        answer = &m_answers.place(m_text);
+    const Answer *answer = m_answers.query(m_kind, m_text);
+    if (!answer) {
+        complain("line " + std::to_string(m_lineNumber) + ": not a plate: " + std::string(bytes));
+        m_status = Status::Failed;
+        return;
     }
-
     if (answer->empty()) {
         m_out.put(bytes);
         m_out.put("\t\n");

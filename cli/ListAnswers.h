@@ -12,8 +12,6 @@
 
 namespace cli {
 
-enum class QueryKind { Plate, Place };
-
 class ListAnswers
 {
 public:

@@ -3,7 +3,6 @@
 #include "Answers.h"
 #include "ListAnswers.h"
 #include "Output.h"
-#include "PlateText.h"
 #include "RawIo.h"
 #include "Status.h"
 #include "Utf8.h"
@@ -58,18 +57,12 @@ Status answerArguments(QueryKind kind, const std::vector<std::string_view> &quer
             status = Status::Failed;
             continue;
         }
-        const Answer *answer;
-        if (kind == QueryKind::Plate) {
-            const auto plate = parsePlate(text);
-            if (!plate) {
-                complain("not a plate (it must start with a province abbreviation such as 粤): " +
-                         std::string(query));
-                status = Status::Failed;
-                continue;
-            }
-            answer = &answers.plate(*plate);
-        } else {
-            answer = &answers.place(text);
+        const Answer *answer = answers.query(kind, text);
+        if (!answer) {
+            complain("not a plate (it must start with a province abbreviation such as 粤): " +
+                     std::string(query));
+            status = Status::Failed;
+            continue;
         }
         if (answer->empty()) {
             complain("no match: " + std::string(query));

@@ -14,12 +14,19 @@ function(tavelnor_require_tools what)
     endforeach()
     if(missing)
         list(JOIN missing ", " missing)
-        if(TAVELNOR_STRICT_TESTS)
-            message(FATAL_ERROR "${what}: not found: ${missing} (scripts/setup.sh installs them)")
-        endif()
-        message(WARNING "${what}: not found: ${missing}; those tests are not registered")
+        tavelnor_test_prerequisite_missing(${what} "${missing}")
         set(${what}_OK FALSE PARENT_SCOPE)
     else()
         set(${what}_OK TRUE PARENT_SCOPE)
     endif()
+endfunction()
+
+# tavelnor_test_prerequisite_missing(<what> <description>): the one place that decides what a
+# missing prerequisite of a test means: a failed configure under TAVELNOR_STRICT_TESTS, a
+# warning (and no test) otherwise. For prerequisites that are not programs on PATH.
+function(tavelnor_test_prerequisite_missing what description)
+    if(TAVELNOR_STRICT_TESTS)
+        message(FATAL_ERROR "${what}: not found: ${description} (scripts/setup.sh installs them)")
+    endif()
+    message(WARNING "${what}: not found: ${description}; those tests are not registered")
 endfunction()
