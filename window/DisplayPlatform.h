@@ -1,14 +1,14 @@
 #pragma once
 
-// Which window system the program runs on, settled before the application object exists.
+// Which window system the program runs on, settled around the application object's birth.
 //
 // Qt 6.4 prefers Wayland whenever a compositor answers. There its own title bar offers to
 // maximise the fixed-size window, and it cannot centre itself; on Xwayland the desktop
-// decorates and places it like any X window. So when the user has chosen nothing and an X
-// display answers, the program runs on X. A user's QT_QPA_PLATFORM or -platform always wins.
-//
-// When neither system can be used, Qt would abort with advice to reinstall; the program says
-// in one line what is missing instead and ends with NoDisplayExitCode.
+// decorates and places it like any X window. So when the user has chosen nothing, the program
+// hands Qt its own list to try in order: X, then Wayland, then "offscreen" as a catch, so that
+// Qt does not abort with advice to reinstall when neither can be used. Ending on the catch
+// means there was no display: the program says in one line what is missing and ends with
+// NoDisplayExitCode. A user's QT_QPA_PLATFORM or -platform always wins.
 
 #include <optional>
 #include <string_view>
@@ -17,37 +17,25 @@ namespace DisplayPlatform {
 
 inline constexpr int NoDisplayExitCode = 1;
 
-// What start-up finds out about its surroundings.
-struct Findings
-{
-    bool platformChosen = false; // QT_QPA_PLATFORM set, or -platform on the command line
-    bool xDisplay = false;       // an X server accepts us on DISPLAY
-    bool waylandDisplay = false; // a compositor listens on WAYLAND_DISPLAY
-    bool waylandPlugin = false;  // Qt would find its Wayland platform plugin
-};
+inline constexpr std::string_view noDisplayLine =
+    "Tavelnor needs a display: neither an X display (DISPLAY) nor a Wayland display "
+    "(WAYLAND_DISPLAY) can be reached. Start it in a desktop session, or on a virtual "
+    "X server: xvfb-run -a Project1 (package xvfb).";
+inline constexpr std::string_view waylandWithoutPluginLine =
+    "Tavelnor found a Wayland display but no X display, and Qt's Wayland plugin is "
+    "not installed: install qt6-wayland, or run it where Xwayland is available.";
 
-enum class Outcome {
-    QtChooses,           // leave the choice to Qt
-    UseX11,              // run on the X display
-    NoDisplay,           // neither X nor Wayland to be reached
-    WaylandWithoutPlugin // a compositor, but no Wayland plugin and no X display
-};
-
-Outcome decide(const Findings &findings);
-
-// The line shown for an outcome that ends the program; empty for the others.
-std::string_view explanation(Outcome outcome);
-
-// Looks around, then either adds "-platform xcb" to the arguments (which stay valid for the
-// program's life) or, when no display can be used, prints the explanation to stderr and
-// returns the exit code. Call first in main, before QApplication.
+// Call first in main. Unless the user chose a platform, adds "-platform <list>" to the
+// arguments (which stay valid for the program's life) and holds back what Qt says while it
+// tries the list. Returns the exit code, having said why, when there is nothing to try.
 std::optional<int> prepare(int &argc, char **&argv);
 
-// The look-ups behind prepare(), for the tests.
-bool xDisplayAnswers();
+// Call right after the application object exists. When Qt ended on the catch, says why and
+// returns the exit code; otherwise passes on what Qt said while it tried.
+std::optional<int> settle();
+
+// Whether a compositor listens where Qt's Wayland plugin would connect; decides which of the
+// two lines fits.
 bool waylandDisplayListens();
-// Whether Qt would find a platform plugin for `key` ("wayland"): searched where Qt searches,
-// the directory in QT_QPA_PLATFORM_PLUGIN_PATH and "platforms" in each library path.
-bool platformPluginFound(std::string_view key, int argc, char **argv);
 
 } // namespace DisplayPlatform

@@ -14,7 +14,7 @@ constexpr Qt::WindowStates enlarged = Qt::WindowMaximized | Qt::WindowFullScreen
 
 void FixedSizeGuard::keep(QWidget *window)
 {
-    if (window->minimumSize() != window->maximumSize() || window->windowHandle() == nullptr)
+    if (window->minimumSize() != window->maximumSize())
         return;
     // "wayland" and "wayland-egl" alike.
     const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
@@ -25,15 +25,27 @@ FixedSizeGuard::FixedSizeGuard(QWidget *window, bool liftForMaximise)
     : QObject(window), m_window(window), m_size(window->maximumSize()), m_liftForMaximise(liftForMaximise)
 {
     window->installEventFilter(this);
+    // A window not yet shown has no window-system side to watch until it is.
+    if (window->windowHandle() != nullptr)
+        watchStates();
+}
+
+void FixedSizeGuard::watchStates()
+{
+    m_watchingStates = true;
     // Emitted at once when Qt's own title bar asks for the new state, before the compositor
     // answers: the moment to make room for its answer.
-    connect(window->windowHandle(), &QWindow::windowStateChanged, this, &FixedSizeGuard::stateChanged);
+    connect(m_window->windowHandle(), &QWindow::windowStateChanged, this, &FixedSizeGuard::stateChanged);
 }
 
 bool FixedSizeGuard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Resize)
-        settleLater();
+    if (watched == m_window) {
+        if (event->type() == QEvent::Show && !m_watchingStates && m_window->windowHandle() != nullptr)
+            watchStates();
+        else if (event->type() == QEvent::Resize)
+            settleLater();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -17,8 +17,8 @@ class QWidget;
 class FixedSizeGuard : public QObject
 {
 public:
-    // Watches `window`, which has been shown and whose minimum and maximum size are equal,
-    // for as long as it lives. Does nothing for a window that may be resized.
+    // Watches `window`, whose minimum and maximum size are equal, for as long as it lives,
+    // from now or from when it is first shown. Does nothing for a window that may be resized.
     static void keep(QWidget *window);
 
 protected:
@@ -26,6 +26,7 @@ protected:
 
 private:
     FixedSizeGuard(QWidget *window, bool liftForMaximise);
+    void watchStates();
     void stateChanged(Qt::WindowState state);
     void settleLater();
     void settle();
@@ -35,4 +36,5 @@ private:
     const bool m_liftForMaximise;
     bool m_lifted = false;
     bool m_settling = false;
+    bool m_watchingStates = false;
 };

@@ -1,6 +1,5 @@
 // The program's entry: application object, title, style, main window, event loop.
 #include "DisplayPlatform.h"
-#include "FixedSizeGuard.h"
 #include "FormFonts.h"
 #include "QtTranslations.h"
 #include "StyleManager.h"
@@ -16,6 +15,8 @@ int main(int argc, char *argv[])
     if (const auto exitCode = DisplayPlatform::prepare(argc, argv))
         return *exitCode;
     QApplication application(argc, argv);
+    if (const auto exitCode = DisplayPlatform::settle())
+        return *exitCode;
     // Qt's own texts (context menus, message box buttons) in the desktop's language.
     QtTranslations::install(QLocale::system());
     // Every top-level window has its own taskbar entry here, so the main window owns it.
@@ -30,7 +31,6 @@ int main(int argc, char *argv[])
 
     TForm1 Form1;
     Form1.show();
-    FixedSizeGuard::keep(&Form1);
     // Closing the main window (the last one) ends the loop with 0.
     return application.exec();
 }

@@ -4,6 +4,7 @@
 #include "ButtonTabsStyle.h"
 #include "CarrierLines.h"
 #include "DefaultButtonRule.h"
+#include "FixedSizeGuard.h"
 #include "FormFonts.h"
 #include "Shell.h"
 #include "Utf16.h"
@@ -61,6 +62,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(appIcon());
+    // Some desktops maximise a fixed-size window all the same; it goes back to its size.
+    FixedSizeGuard::keep(this);
 
     // The status bar's one panel (before the fonts, so that it takes the form's).
     m_statusPanel = new QLabel(StatusBar1);

@@ -1,8 +1,11 @@
-// The start-up look-ups on their own: which Wayland socket counts as a display (against real
-// sockets in a private folder), an X display nobody serves, and the plugin search.
+// The start-up choice on its own: the platform list handed to Qt, the user's choice left alone,
+// the fall to the catch refused, and which Wayland socket counts as a display (against real
+// sockets in a private folder). The real displays are the X11 and Wayland tests' part.
 #include "DisplayPlatform.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,8 +77,9 @@ private slots:
     void cleanupTestCase();
     void waylandDisplay_data();
     void waylandDisplay();
-    void xDisplayThatNobodyServes();
-    void pluginSearch();
+    void platformList_data();
+    void platformList();
+    void userChoiceLeavesArgumentsAlone_data();
     void userChoiceLeavesArgumentsAlone();
 
 private:
@@ -135,42 +139,103 @@ void DisplayPlatformTest::waylandDisplay()
     QCOMPARE(DisplayPlatform::waylandDisplayListens(), listens);
 }
 
-void DisplayPlatformTest::xDisplayThatNobodyServes()
+void DisplayPlatformTest::platformList_data()
 {
-    int number = 99;
-    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-        ++number;
-    {
-        EnvironmentVariable display("DISPLAY", QByteArray(":") + QByteArray::number(number));
-        QVERIFY(!DisplayPlatform::xDisplayAnswers());
-    }
-    EnvironmentVariable display("DISPLAY", std::nullopt);
-    QVERIFY(!DisplayPlatform::xDisplayAnswers());
+    QTest::addColumn<Value>("display");
+    QTest::addColumn<Value>("waylandDisplay");
+    QTest::addColumn<Value>("waylandSocket");
+    QTest::addColumn<QByteArray>("list"); // empty: refused before Qt starts
+
+    const Value none;
+    QTest::newRow("X only") << Value(":0") << none << none << QByteArray("xcb;offscreen");
+    // X first even where Qt would prefer the compositor.
+    QTest::newRow("X and Wayland") << Value(":0") << Value("wayland-0") << none
+                                   << QByteArray("xcb;wayland;offscreen");
+    QTest::newRow("Wayland only") << none << Value("wayland-0") << none << QByteArray("wayland;offscreen");
+    QTest::newRow("socket handed over") << none << none << Value("7") << QByteArray("wayland;offscreen");
+    QTest::newRow("nothing named") << none << none << none << QByteArray();
+    QTest::newRow("both empty") << Value("") << Value("") << none << QByteArray();
 }
 
-void DisplayPlatformTest::pluginSearch()
+void DisplayPlatformTest::platformList()
 {
-    // The plugin these tests run on is found by its key, whatever its file is called.
+    QFETCH(Value, display);
+    QFETCH(Value, waylandDisplay);
+    QFETCH(Value, waylandSocket);
+    QFETCH(QByteArray, list);
+    EnvironmentVariable platform("QT_QPA_PLATFORM", std::nullopt);
+    EnvironmentVariable x("DISPLAY", display);
+    EnvironmentVariable wayland("WAYLAND_DISPLAY", waylandDisplay);
+    EnvironmentVariable socket("WAYLAND_SOCKET", waylandSocket);
+    // No compositor listens here: a fall to the catch is "no display".
+    EnvironmentVariable runtime("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()) + "/none");
+
+    // What reaches the handler in place before start-up.
+    static QStringList reached;
+    reached.clear();
+    const QtMessageHandler testsOwn = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { reached.append(text); });
+
     char name[] = "display_platform_tests";
-    char *argv[] = {name, nullptr};
-    QVERIFY(DisplayPlatform::platformPluginFound("offscreen", 1, argv));
-    QVERIFY(DisplayPlatform::platformPluginFound("OffScreen", 1, argv));
-    QVERIFY(!DisplayPlatform::platformPluginFound("no-such-platform", 1, argv));
+    char extra[] = "--keep-me";
+    char *arguments[] = {name, extra, nullptr};
+    int argc = 2;
+    char **argv = arguments;
+    const std::optional<int> refused = DisplayPlatform::prepare(argc, argv);
+    if (list.isEmpty()) {
+        QCOMPARE(refused, std::optional<int>(DisplayPlatform::NoDisplayExitCode));
+        QCOMPARE(argc, 2);
+        QCOMPARE(argv, arguments);
+        QCOMPARE(DisplayPlatform::settle(), std::nullopt);
+        qInstallMessageHandler(testsOwn);
+        return;
+    }
+    QCOMPARE(refused, std::nullopt);
+    QCOMPARE(argc, 4);
+    QCOMPARE(QByteArray(argv[0]), QByteArray(name));
+    QCOMPARE(QByteArray(argv[1]), QByteArray(extra));
+    QCOMPARE(QByteArray(argv[2]), QByteArray("-platform"));
+    QCOMPARE(QByteArray(argv[3]), list);
+    QCOMPARE(argv[4], nullptr);
+
+    // What Qt says while it tries is held back, and dropped when it ends on the catch, as this
+    // test's own application did; the handler in place before is back afterwards.
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    qWarning("could not connect to display");
+    const std::optional<int> settled = DisplayPlatform::settle();
+    qWarning("after start-up");
+    qInstallMessageHandler(testsOwn);
+    QCOMPARE(settled, std::optional<int>(DisplayPlatform::NoDisplayExitCode));
+    QCOMPARE(reached, QStringList{QStringLiteral("after start-up")});
+    // Settled once: a second call finds nothing to do.
+    QCOMPARE(DisplayPlatform::settle(), std::nullopt);
+}
+
+void DisplayPlatformTest::userChoiceLeavesArgumentsAlone_data()
+{
+    QTest::addColumn<bool>("byEnvironment");
+    QTest::newRow("QT_QPA_PLATFORM") << true;
+    QTest::newRow("-platform") << false;
 }
 
 void DisplayPlatformTest::userChoiceLeavesArgumentsAlone()
 {
-    // These tests run with QT_QPA_PLATFORM=offscreen: nothing is looked at or added.
-    QVERIFY(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+    QFETCH(bool, byEnvironment);
+    EnvironmentVariable platform("QT_QPA_PLATFORM", byEnvironment ? Value("offscreen") : Value());
+    // Even with no display at all: the user's platform is Qt's to try.
     EnvironmentVariable display("DISPLAY", std::nullopt);
     EnvironmentVariable wayland("WAYLAND_DISPLAY", std::nullopt);
     char name[] = "display_platform_tests";
-    char *arguments[] = {name, nullptr};
-    int argc = 1;
+    char option[] = "-platform";
+    char value[] = "offscreen";
+    char *arguments[] = {name, option, value, nullptr};
+    int argc = byEnvironment ? 1 : 3;
     char **argv = arguments;
     QCOMPARE(DisplayPlatform::prepare(argc, argv), std::nullopt);
-    QCOMPARE(argc, 1);
+    QCOMPARE(argc, byEnvironment ? 1 : 3);
     QCOMPARE(argv, arguments);
+    // Nothing of ours was tried, so ending on "offscreen" is the user's wish.
+    QCOMPARE(DisplayPlatform::settle(), std::nullopt);
 }
 
 QTEST_MAIN(DisplayPlatformTest)

@@ -15,14 +15,19 @@ namespace {
 
 const QSize fixedSize(320, 240);
 
-std::unique_ptr<QWidget> shownWindow(bool fixed)
+// A window shown with the guard kept on it, before or after it is first shown.
+std::unique_ptr<QWidget> guardedWindow(bool fixed, bool keptBeforeShow)
 {
     auto window = std::make_unique<QWidget>();
     if (fixed)
         window->setFixedSize(fixedSize);
     else
         window->resize(fixedSize);
+    if (keptBeforeShow)
+        FixedSizeGuard::keep(window.get());
     window->show();
+    if (!keptBeforeShow)
+        FixedSizeGuard::keep(window.get());
     return window;
 }
 
@@ -41,15 +46,19 @@ private slots:
 void FixedSizeGuardTest::returnsToNormalWhenEnlargedByState_data()
 {
     QTest::addColumn<Qt::WindowState>("state");
-    QTest::newRow("maximised") << Qt::WindowMaximized;
-    QTest::newRow("full screen") << Qt::WindowFullScreen;
+    QTest::addColumn<bool>("keptBeforeShow");
+    QTest::newRow("maximised") << Qt::WindowMaximized << false;
+    QTest::newRow("full screen") << Qt::WindowFullScreen << false;
+    // As the form does it, from its constructor.
+    QTest::newRow("maximised, kept before the first show") << Qt::WindowMaximized << true;
+    QTest::newRow("full screen, kept before the first show") << Qt::WindowFullScreen << true;
 }
 
 void FixedSizeGuardTest::returnsToNormalWhenEnlargedByState()
 {
     QFETCH(Qt::WindowState, state);
-    auto window = shownWindow(true);
-    FixedSizeGuard::keep(window.get());
+    QFETCH(bool, keptBeforeShow);
+    auto window = guardedWindow(true, keptBeforeShow);
     // As a title bar's button does it: on the window, not through the widget.
     window->windowHandle()->setWindowStates(state);
     QTRY_COMPARE(window->windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
@@ -59,8 +68,7 @@ void FixedSizeGuardTest::returnsToNormalWhenEnlargedByState()
 
 void FixedSizeGuardTest::leavesResizableWindowsAlone()
 {
-    auto window = shownWindow(false);
-    FixedSizeGuard::keep(window.get());
+    auto window = guardedWindow(false, false);
     window->windowHandle()->resize(700, 500);
     QTRY_COMPARE(window->size(), QSize(700, 500));
     // Nothing puts it back later either.
