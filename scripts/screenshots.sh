@@ -4,7 +4,7 @@
 # SCALE is Qt's scale factor (1 = 100 %, 2 = 200 %); the pictures are named for it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=${1:-build/release/window/Project1}
+program=${1:-build/window/Project1}
 out=${2:-docs/screenshots}
 scale=${3:-1}
 if [ -z "${DISPLAY:-}" ]; then

@@ -1,33 +1,58 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian/Ubuntu, skipping what is there.
+# Installs what is missing on Debian/Ubuntu, skipping what is there.
+#   scripts/setup.sh          what building and running the program need
+#   scripts/setup.sh --tests  that, and what the tests add
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ clang libclang-rt-dev clang-format pkg-config
+# Building and running: compiler and build tools, Qt's base development files, one CJK font
+# that draws the window as designed, a virtual X server for machines without a display, and
+# the fcitx5 front end for Chinese input (Qt's own GUI library carries the ibus one).
+run_packages=(
+    cmake ninja-build g++ qt6-base-dev fonts-arphic-uming
+    xvfb xauth fcitx5-frontend-qt6
+)
+
+# The tests: sanitizer and fuzzing compiler, format check, test and benchmark libraries, Qt's
+# translations, the second CJK face the form falls back on, X tools and screenshots, a Wayland
+# compositor, the screen-reader bus and client, the package checkers, MinGW for the Windows
+# files, and mawk and man for the command line's benchmark and manual page.
+test_packages=(
+    clang libclang-rt-dev clang-format
     libgtest-dev libbenchmark-dev libx11-dev
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
-    fontconfig fonts-arphic-uming fonts-noto-cjk
-    xvfb xauth x11-utils xdotool imagemagick
-    weston xwayland qt6-wayland libxcb1-dev
+    qt6-translations-l10n fontconfig fonts-noto-cjk
+    x11-utils xdotool imagemagick
+    weston xwayland qt6-wayland
     at-spi2-core python3-pyatspi dbus
     appstream desktop-file-utils dpkg-dev file lintian
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64
     mawk man-db gzip
 )
 
-# Extra packages named on the command line are installed too (scripts/run.sh adds the
-# fcitx5 front end for Qt 6; the ibus one comes with Qt's own GUI library).
-packages+=("$@")
+missing() {
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+}
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+updated=
+# apt_install [apt-get options...] -- packages...: the missing ones, with one package-list update.
+apt_install() {
+    local options=() p
+    while [ "$1" != -- ]; do options+=("$1"); shift; done
+    shift
+    mapfile -t p < <(missing "$@")
+    ((${#p[@]})) || return 0
+    echo "Installing: ${p[*]}"
+    [ -n "$updated" ] || "${sudo[@]}" apt-get update -qq
+    updated=1
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${options[@]}" "${p[@]}"
+}
 
-if ((${#missing[@]})); then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+# The program needs none of its packages' recommendations.
+apt_install --no-install-recommends -- "${run_packages[@]}"
+if [ "${1-}" = --tests ]; then
+    apt_install -- "${test_packages[@]}"
 fi

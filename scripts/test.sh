@@ -4,20 +4,20 @@
 # run too. Any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --tests
 scripts/check_format.sh
 
 # A test whose tool is missing fails the configure here instead of dropping out of the run.
 strict=-DTAVELNOR_STRICT_TESTS=ON
 
 # The program, its tests and the benchmarks (built, not timed here), with the system compiler.
-scripts/build.sh build/release "$strict" -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON
-ctest --test-dir build/release --output-on-failure --timeout 600
+scripts/build.sh build-tests "$strict" -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON
+ctest --test-dir build-tests --output-on-failure --timeout 600
 
 # Everything again under the sanitizers, with clang (whose libFuzzer the fuzz targets need).
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
-BUILD_TYPE=RelWithDebInfo scripts/build.sh build/sanitize "$strict" -DCMAKE_CXX_COMPILER=clang++ \
+BUILD_TYPE=RelWithDebInfo scripts/build.sh build-sanitize "$strict" -DCMAKE_CXX_COMPILER=clang++ \
     -DTAVELNOR_SANITIZE=ON -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_FUZZ=ON
-ctest --test-dir build/sanitize --output-on-failure --timeout 900
+ctest --test-dir build-sanitize --output-on-failure --timeout 900
