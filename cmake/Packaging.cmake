@@ -5,7 +5,6 @@ if(NOT (UNIX AND NOT APPLE))
     return()
 endif()
 
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavelnor)
 set(CPACK_PACKAGE_VENDOR Mirekton)
@@ -13,8 +12,7 @@ set(CPACK_PACKAGE_VENDOR Mirekton)
 # changed: the date stamp in it keeps rising, so apt sees every new release as an upgrade, and
 # it is the version the AppStream metadata names.
 set(CPACK_PACKAGE_VERSION "${TAVELNOR_RELEASE}")
-string(REGEX REPLACE "^www\\." "" tavelnor_mail_domain "${TAVELNOR_MAKER_HOST}")
-set(CPACK_PACKAGE_CONTACT "Mirekton <tavelnor@${tavelnor_mail_domain}>")
+set(CPACK_PACKAGE_CONTACT "Mirekton <tavelnor@${TAVELNOR_MAIL_DOMAIN}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tells where a mainland-China vehicle plate was issued")
 # One list item a line: CPack indents each for the control file, which wants short lines.
 set(CPACK_PACKAGE_DESCRIPTION
@@ -24,14 +22,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "of 395 prefixes is built in. The window is in Simplified Chinese.")
 list(JOIN CPACK_PACKAGE_DESCRIPTION "\n" CPACK_PACKAGE_DESCRIPTION)
 
-# Everything the program needs is installed without a COMPONENT, i.e. in the default one;
-# whatever else may one day carry its own component (headers, test helpers) stays out.
-if(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME)
-    set(tavelnor_runtime_component "${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME}")
-else()
-    set(tavelnor_runtime_component Unspecified)
-endif()
-set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};${tavelnor_runtime_component};/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake")

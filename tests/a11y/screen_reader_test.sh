@@ -11,80 +11,39 @@ python=$2
 launcher=$3
 about=$4
 here=$(cd "$(dirname "$0")" && pwd)
-
-tmp=$(mktemp -d)
-groups=() # process groups started here, each in a session of its own
-program_pid=
-
-stop_all() {
-    local g
-    for g in "${groups[@]}"; do kill -TERM -- "-$g" 2>/dev/null || true; done
-    for _ in $(seq 30); do
-        local alive=0
-        for g in "${groups[@]}"; do kill -0 -- "-$g" 2>/dev/null && alive=1; done
-        [ "$alive" -eq 0 ] && break
-        sleep 0.1
-    done
-    for g in "${groups[@]}"; do kill -KILL -- "-$g" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-}
-cleanup() {
-    local code=$?
-    stop_all
-    if [ "$code" -ne 0 ]; then
-        echo "--- services' output"
-        cat "$tmp/services.log" 2>/dev/null || true
-    fi
-    rm -rf "$tmp"
-    exit "$code"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Starts a command in a new session (its pid is its process group) and notes the group.
-start() {
-    setsid "$@" &
-    groups+=("$!")
-}
-
-wait_for_file() {
-    for _ in $(seq 100); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
+# shellcheck source=../processes.sh
+source "$here/../processes.sh"
+on_failure() {
+    echo "--- services' output"
+    cat "$scratch/services.log" 2>/dev/null || true
 }
 
 # Nothing from the caller's desktop may leak in.
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY QT_IM_MODULE
-export XDG_RUNTIME_DIR=$tmp/runtime HOME=$tmp/home
+export XDG_RUNTIME_DIR=$scratch/runtime HOME=$scratch/home
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
-start Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$tmp/display" 2>>"$tmp/services.log"
-wait_for_file "$tmp/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$tmp/display")"
+start Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$scratch/display" 2>>"$scratch/services.log"
+wait_until 100 test -s "$scratch/display" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$scratch/display")"
 
-start dbus-daemon --session --nofork --address="unix:path=$tmp/session-bus" --print-address=6 \
-    6>"$tmp/session-bus-address" 2>>"$tmp/services.log"
-wait_for_file "$tmp/session-bus-address" || fail "the session bus did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$tmp/session-bus-address")
+start dbus-daemon --session --nofork --address="unix:path=$scratch/session-bus" --print-address=6 \
+    6>"$scratch/session-bus-address" 2>>"$scratch/services.log"
+wait_until 100 test -s "$scratch/session-bus-address" || fail "the session bus did not start"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$scratch/session-bus-address")
 export DBUS_SESSION_BUS_ADDRESS
 
 # The launcher starts the accessibility bus, which starts the registry when first asked.
-start "$launcher" --launch-immediately >>"$tmp/services.log" 2>&1
-for _ in $(seq 100); do
-    address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ') || true
-    [ -n "${address:-}" ] && break
-    sleep 0.1
-done
-[ -n "${address:-}" ] || fail "the accessibility bus did not start"
+start "$launcher" --launch-immediately >>"$scratch/services.log" 2>&1
+a11y_bus_answers() {
+    [ -n "$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')" ]
+}
+wait_until 100 a11y_bus_answers || fail "the accessibility bus did not start"
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 start "$program"
-program_pid=${groups[-1]}
+program_pid=$started_pid
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tavelnor' | head -n 1) ||
     fail "no visible program window"
 xdotool windowfocus --sync "$window"
@@ -92,15 +51,10 @@ xdotool windowfocus --sync "$window"
 # In the background, so that a signal to this script is handled at once, not after the client.
 client=0
 start timeout 150 "$python" "$here/screen_reader_client.py" --about "$about"
-wait "${groups[-1]}" || client=$?
+wait "$started_pid" || client=$?
 
 # 退出 was pressed through AT-SPI: the program ends by itself, with 0.
-for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program is still running after 退出"
-wait "$program_pid" && code=0 || code=$?
+await_exit "$program_pid" || fail "the program is still running after 退出"
 [ "$client" -eq 0 ] || fail "the screen reader's checks failed"
-[ "$code" -eq 0 ] || fail "the program exited with $code"
+[ "$exit_code" -eq 0 ] || fail "the program exited with $exit_code"
 echo "PASS: names, labels, About text, answer and focus as a screen reader reads them"

@@ -1,7 +1,5 @@
 // The built tavelnor-lookup run as a user runs it: arguments, standard input, and what comes
 // out on standard output, standard error and in the exit status.
-#include "tavelnor_config.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -23,6 +21,7 @@ namespace {
 
 const std::string kYueB = "粤B广东省（粤）深圳市";
 const std::string kJingA = "京A北京市（京）北京市";
+const std::string kVersionLine = "tavelnor-lookup " TAVELNOR_EXPECTED_RELEASE "\n";
 
 struct Result
 {
@@ -152,8 +151,8 @@ const Case kCases[] = {
     {"unknown option", {"--frob", "粤B"}, "", "", "unknown option '--frob'", 2},
     {"argument not UTF-8", {"\xE7\xB2", "粤B"}, "", kYueB + "\n", "argument 1 is not valid UTF-8", 2},
     {"overlong argument", {"\xC0\xAF"}, "", "", "argument 1 is not valid UTF-8", 2},
-    {"version", {"--version"}, "", "tavelnor-lookup " TAVELNOR_RELEASE "\n", "", 0},
-    {"version first wins", {"--version", "--frob"}, "", "tavelnor-lookup " TAVELNOR_RELEASE "\n", "", 0},
+    {"version", {"--version"}, "", kVersionLine, "", 0},
+    {"version first wins", {"--version", "--frob"}, "", kVersionLine, "", 0},
     // Lists on standard input.
     {"list with a no-match row",
      {},

@@ -10,29 +10,25 @@ deb=$1
 # apt takes a path for a file only when it holds a slash; an absolute one always does.
 deb=$(realpath "$deb")
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+# shellcheck source=../processes.sh
+source "$(dirname "$0")/../processes.sh"
 
 apt-cache show libc6 >/dev/null 2>&1 || fail "apt has no package lists (run apt-get update)"
 
-: >"$work/status"
+: >"$scratch/status"
 # No cache files: apt would otherwise rewrite the system's with this empty state.
 if ! apt-get --simulate --quiet \
-    -o Dir::State::status="$work/status" \
+    -o Dir::State::status="$scratch/status" \
     -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= \
     -o Debug::NoLocking=true \
     -o APT::Install-Recommends=true \
-    install "$deb" >"$work/plan" 2>&1; then
-    cat "$work/plan"
+    install "$deb" >"$scratch/plan" 2>&1; then
+    cat "$scratch/plan"
     fail "apt cannot install the package on an empty system"
 fi
-installed=$(sed -n 's/^Inst \([^ ]*\) .*/\1/p' "$work/plan" | sed 's/:[a-z0-9]*$//' | sort -u)
+installed=$(sed -n 's/^Inst \([^ ]*\) .*/\1/p' "$scratch/plan" | sed 's/:[a-z0-9]*$//' | sort -u)
 echo "apt would install $(wc -l <<<"$installed") packages"
-grep -qxF tavelnor <<<"$installed" || { cat "$work/plan"; fail "the plan does not install tavelnor"; }
+grep -qxF tavelnor <<<"$installed" || { cat "$scratch/plan"; fail "the plan does not install tavelnor"; }
 
 # Each relation group as its package names, one group a line: "fcitx5-frontend-qt6 ibus".
 groups() {

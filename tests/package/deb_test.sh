@@ -19,17 +19,8 @@ if [ -n "$x11_test" ] && [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
 fi
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+# shellcheck source=../processes.sh
+source "$(dirname "$0")/../processes.sh"
 
 # --- the package ---------------------------------------------------------------------------
 [ -f "$deb" ] || fail "no package at $deb (the test deb_package_build makes it)"
@@ -85,7 +76,7 @@ else
 fi
 
 # --- the files -----------------------------------------------------------------------------
-root=$work/root
+root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 cd "$root"
 
@@ -150,13 +141,13 @@ while read -r binary; do
 done < <(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
 
 # --- the program ---------------------------------------------------------------------------
-export XDG_RUNTIME_DIR=$work/xdg
+export XDG_RUNTIME_DIR=$scratch/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Still running when timeout ends it (124) means it started: no missing library, no crash.
 code=0
-QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/$program" >"$work/run.log" 2>&1 || code=$?
+QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/$program" >"$scratch/run.log" 2>&1 || code=$?
 if [ "$code" -ne 124 ]; then
-    cat "$work/run.log"
+    cat "$scratch/run.log"
     fail "the unpacked program ended with $code within 5 s on the offscreen platform"
 fi
 echo "the unpacked program ran for 5 s on the offscreen platform"
@@ -164,18 +155,15 @@ echo "the unpacked program ran for 5 s on the offscreen platform"
 if [ -n "$x11_test" ]; then
     # The window's WM_CLASS class is what the entry's StartupWMClass must name, or docks
     # show the running program apart from its launcher.
-    QT_QPA_PLATFORM=xcb "$root/usr/bin/$command" >"$work/x11.log" 2>&1 &
-    pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
-        { cat "$work/x11.log"; fail "the unpacked program shows no window on X11"; }
+    QT_QPA_PLATFORM=xcb start "$root/usr/bin/$command" >"$scratch/x11.log" 2>&1
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$started_pid" | head -n 1) ||
+        { cat "$scratch/x11.log"; fail "the unpacked program shows no window on X11"; }
     class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    pid=
+    stop_started
     [[ -n $class && $class == "$(entry StartupWMClass)" ]] ||
         fail "WM_CLASS class is '$class', StartupWMClass is '$(entry StartupWMClass)'"
     echo "WM_CLASS class $class matches StartupWMClass"
 
-    "$x11_test" "$root/usr/bin/$program" || fail "the unpacked program fails the X11 check"
+    "$x11_test" "$root/usr/bin/$program" "$version" || fail "the unpacked program fails the X11 check"
 fi
 echo "PASS: the package installs and its program starts"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a Wayland desktop (weston nested in Xvfb, driven with xdotool), and
 # without any usable display.
-# Usage: program_test.sh PROGRAM QT_PLATFORM_PLUGINS xwayland|wayland|no-display
+# Usage: program_test.sh PROGRAM RELEASE QT_PLATFORM_PLUGINS xwayland|wayland|no-display
 #   (QT_PLATFORM_PLUGINS: the folder of the installed Qt's platform plugins)
 #   xwayland    weston with Xwayland, Qt's Wayland plugin installed: left to itself the
 #               program runs on X, asks to be centred, keeps its size when weston maximises
@@ -12,23 +12,22 @@
 #   no-display  neither X nor Wayland: one line and exit code 1.
 set -euo pipefail
 program=$1
-platform_plugins=$2
-mode=$3
+release=$2
+platform_plugins=$3
+mode=$4
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../processes.sh
+source "$here/../processes.sh"
 # shellcheck source=session.sh
 source "$here/session.sh"
 
-app_pid=
-cleanup() {
-    [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-    stop_session
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-    echo "FAIL: $*"
-    [ -z "${app_log:-}" ] || grep -v '^\[' "$app_log" | tail -n 20 || true
-    exit 1
+app_log=
+on_failure() {
+    if [ -n "$app_log" ]; then
+        grep -v '^\[' "$app_log" | tail -n 20 || true
+    else
+        tail -n 20 "$scratch/weston.log" 2>/dev/null || true
+    fi
 }
 # Only what each case sets reaches the program; no core files from the abort checked below.
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE QT_PLUGIN_PATH
@@ -49,37 +48,29 @@ expect_refusal() {
 
 # start_program [VAR=value...]: the program in the background, its output in app_log.
 start_program() {
-    app_log=$session_dir/program-$RANDOM.log
-    env "$@" "$program" >"$app_log" 2>&1 &
-    app_pid=$!
+    app_log=$scratch/program-$RANDOM.log
+    start env "$@" "$program" >"$app_log" 2>&1
+    app_pid=$started_pid
 }
 
 # Enter goes to 退出, which has the focus from the start: the program ends with 0.
 press_enter_expect_exit() {
     DISPLAY=$VIRTUAL_SCREEN xdotool key --clearmodifiers Return
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "still running after Enter on 退出"
-    local code
-    wait "$app_pid" && code=0 || code=$?
-    app_pid=
-    [ "$code" -eq 0 ] || fail "exit code $code after Enter"
+    await_exit "$app_pid" || fail "still running after Enter on 退出"
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Enter"
 }
 
-alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program died: $(grep -v '^\[' "$app_log" | tail -n 3)"; }
+alive() { running "$app_pid" || fail "the program died: $(grep -v '^\[' "$app_log" | tail -n 3)"; }
 
 case $mode in
 no-display)
-    session_dir=$(mktemp -d)
-    mkdir -m 700 "$session_dir/runtime"
+    mkdir -m 700 "$scratch/runtime"
     expect_refusal "$no_display_line" "$program"
     # Both named, neither there: an X display nobody serves and a missing Wayland socket.
     n=99
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
     expect_refusal "$no_display_line" "$program" DISPLAY=":$n" WAYLAND_DISPLAY=wayland-none \
-        XDG_RUNTIME_DIR="$session_dir/runtime"
+        XDG_RUNTIME_DIR="$scratch/runtime"
     echo "PASS: without X or Wayland, one line and exit code 1"
     ;;
 
@@ -88,7 +79,7 @@ xwayland)
     start_program DISPLAY="$XWAYLAND_DISPLAY" WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" \
         XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client
     export DISPLAY=$XWAYLAND_DISPLAY
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tavelnor1\.0\.20140808$' |
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Tavelnor${release//./\\.}\$" |
         head -n 1) || fail "no window on Xwayland"
     grep -q 'xdg_wm_base' "$app_log" && fail "it went to Wayland although Xwayland is there"
     hints=$(xprop -id "$window" WM_NORMAL_HINTS)
@@ -102,41 +93,32 @@ xwayland)
     # A double click on the title bar weston draws maximises the window despite its hints.
     read -r left top < <(xwininfo -id "$window" |
         awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-    xev -id "$window" -event structure >"$session_dir/xev.log" 2>&1 &
-    session_pids+=($!)
+    start xev -id "$window" -event structure >"$scratch/xev.log" 2>&1
     sleep 0.3
     # A busy machine can make two clicks of one double click: then once more.
     enlarged() {
-        grep -o 'width [0-9]*, height [0-9]*' "$session_dir/xev.log" | grep -qv 'width 506, height 507'
+        grep -o 'width [0-9]*, height [0-9]*' "$scratch/xev.log" | grep -qv 'width 506, height 507'
     }
     for _ in 1 2 3; do
         pointer_to $((left + 100)) $((top - 14))
         DISPLAY=$VIRTUAL_SCREEN xdotool click --repeat 2 --delay 80 1
-        for _ in $(seq 30); do
-            sleep 0.1
-            enlarged && break
-        done
-        enlarged && break
+        wait_until 30 enlarged && break
     done
-    size=
-    for _ in $(seq 50); do
+    at_fixed_size() {
         size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-        [ "$size" = 506x507 ] && break
-        sleep 0.1
-    done
+        [ "$size" = 506x507 ]
+    }
+    wait_until 50 at_fixed_size || true
     alive
-    enlarged || fail "weston did not maximise the window, so nothing was tried: $(cat "$session_dir/xev.log")"
+    enlarged || fail "weston did not maximise the window, so nothing was tried: $(cat "$scratch/xev.log")"
     [ "$size" = 506x507 ] || fail "after the maximise the window is $size"
     press_enter_expect_exit
 
     # The user's choice wins: Qt's Wayland plugin although Xwayland is there.
     start_program QT_QPA_PLATFORM=wayland DISPLAY="$XWAYLAND_DISPLAY" \
         WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" WAYLAND_DEBUG=client
-    for _ in $(seq 300); do
-        grep -q 'xdg_toplevel@[0-9]*\.configure' "$app_log" && break
-        sleep 0.1
-    done
-    grep -q 'xdg_toplevel@[0-9]*\.configure' "$app_log" || fail "QT_QPA_PLATFORM=wayland was not followed"
+    wait_until 300 grep -q 'xdg_toplevel@[0-9]*\.configure' "$app_log" ||
+        fail "QT_QPA_PLATFORM=wayland was not followed"
     sleep 0.5
     alive
     press_enter_expect_exit
@@ -156,25 +138,21 @@ wayland)
     # 506x507 and the 3 + 3 by 30 + 3 pixels of Qt's title bar and border.
     [[ $box == 512x540+* ]] || fail "no 512x540 window on the screen: $box"
     alive
-    cp "$session_dir/screen.png" "$PWD/wayland-before-maximise.png" 2>/dev/null || true
+    cp "$scratch/screen.png" "$PWD/wayland-before-maximise.png" 2>/dev/null || true
     read -r x y < <(awk -F'[x+]' '{ print $3, $4 }' <<<"$box")
     # The maximise button: 18 pixels wide, the second from the right edge, 8 from it.
     # A click that weston delivers before the window takes the pointer is lost: then again.
     for _ in 1 2 3; do
         pointer_to $((x + 512 - 8 - 18 - 5 - 9)) $((y + 15))
         DISPLAY=$VIRTUAL_SCREEN xdotool click 1
-        for _ in $(seq 30); do
-            sleep 0.1
-            grep -q 'set_maximized()' "$app_log" && break
-        done
-        grep -q 'set_maximized()' "$app_log" && break
+        wait_until 30 grep -q 'set_maximized()' "$app_log" && break
     done
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        grep -q 'unset_maximized' "$app_log" && grep -A1000 'unset_maximized' "$app_log" |
-            grep -q 'set_max_size(506, 507)' && break
-        sleep 0.1
-    done
+    # Until the window has asked to be normal again at its size, or the program has ended.
+    normal_again() {
+        not_running "$app_pid" ||
+            awk '/unset_maximized/ { u = 1 } u && /set_max_size\(506, 507\)/ { f = 1 } END { exit !f }' "$app_log"
+    }
+    wait_until 100 normal_again || true
     sleep 0.5
     alive
     grep -q 'Protocol error' "$app_log" && fail "protocol error"
@@ -183,13 +161,13 @@ wayland)
         fail "the compositor never configured the maximised size"
     grep -q 'unset_maximized' "$app_log" || fail "the window did not ask to be normal again"
     after=$(window_box)
-    cp "$session_dir/screen.png" "$PWD/wayland-after-maximise.png" 2>/dev/null || true
+    cp "$scratch/screen.png" "$PWD/wayland-after-maximise.png" 2>/dev/null || true
     [ "$after" = "$box" ] || fail "the window was $box before the maximise and is $after after it"
     press_enter_expect_exit
 
     # Qt finding no Wayland plugin: a copy of the program whose qt.conf points Qt at a plugin
     # folder without it; Qt looks next to the program first.
-    app=$session_dir/app
+    app=$scratch/app
     mkdir -p "$app/plugins/platforms"
     cp "$program" "$app/"
     for plugin in "$platform_plugins"/*.so; do

@@ -1,6 +1,6 @@
 # A Wayland desktop for the tests: weston on its X11 backend inside a private Xvfb, optionally
-# with Xwayland, and a private runtime directory. Sourced by the test scripts; everything
-# started here is stopped by stop_session, which the scripts run on every exit.
+# with Xwayland, and a private runtime directory. Sourced by the test scripts after
+# tests/processes.sh, whose clean-up stops it when the script ends.
 #
 # After start_session [--xwayland]:
 #   VIRTUAL_SCREEN   the Xvfb display (xdotool and import act on weston's window there)
@@ -14,70 +14,28 @@ OUTPUT_HEIGHT=850
 # weston's panel along the top of the output.
 PANEL_HEIGHT=32
 
-session_pids=()
-session_dir=
-
-stop_session() {
-    # Last started first: weston before the X server it draws on.
-    local i pid
-    for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
-        pid=${session_pids[i]}
-        kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -9 "$pid" 2>/dev/null || true
-    done
-    session_pids=()
-    if [ -n "$session_dir" ]; then
-        rm -rf "$session_dir"
-        session_dir=
-    fi
-}
-
-session_fail() {
-    echo "FAIL: $*"
-    [ -z "$session_dir" ] || tail -n 20 "$session_dir/weston.log" 2>/dev/null || true
-    exit 1
-}
-
 start_session() {
     local xwayland=
     [ "${1:-}" = --xwayland ] && xwayland=--xwayland
-    session_dir=$(mktemp -d)
-    export XDG_RUNTIME_DIR=$session_dir/runtime
+    export XDG_RUNTIME_DIR=$scratch/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 
     # Xvfb picks a free display and writes its number.
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$session_dir/display" \
-        >"$session_dir/xvfb.log" 2>&1 &
-    session_pids+=($!)
-    for _ in $(seq 200); do
-        grep -q '^[0-9]' "$session_dir/display" && break
-        sleep 0.1
-    done
-    grep -q '^[0-9]' "$session_dir/display" || session_fail "Xvfb did not start"
-    VIRTUAL_SCREEN=:$(head -n 1 "$session_dir/display")
+    start Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch/display" \
+        >"$scratch/xvfb.log" 2>&1
+    wait_until 200 grep -q '^[0-9]' "$scratch/display" || fail "Xvfb did not start"
+    VIRTUAL_SCREEN=:$(head -n 1 "$scratch/display")
 
     WAYLAND_SOCKET_NAME=tavelnor-test-$$
-    DISPLAY=$VIRTUAL_SCREEN weston --backend=x11-backend.so --socket="$WAYLAND_SOCKET_NAME" \
+    DISPLAY=$VIRTUAL_SCREEN start weston --backend=x11-backend.so --socket="$WAYLAND_SOCKET_NAME" \
         --width=$OUTPUT_WIDTH --height=$OUTPUT_HEIGHT --idle-time=0 $xwayland \
-        >"$session_dir/weston.log" 2>&1 &
-    session_pids+=($!)
-    for _ in $(seq 200); do
-        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" ] && break
-        sleep 0.1
-    done
-    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" ] || session_fail "weston did not start"
+        >"$scratch/weston.log" 2>&1
+    wait_until 200 test -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" || fail "weston did not start"
     if [ -n "$xwayland" ]; then
-        for _ in $(seq 100); do
-            XWAYLAND_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
-                "$session_dir/weston.log")
-            [ -n "$XWAYLAND_DISPLAY" ] && break
-            sleep 0.1
-        done
-        [ -n "$XWAYLAND_DISPLAY" ] || session_fail "weston started no Xwayland"
+        wait_until 100 grep -q 'xserver listening on display :[0-9]' "$scratch/weston.log" ||
+            fail "weston started no Xwayland"
+        XWAYLAND_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
+            "$scratch/weston.log" | head -n 1)
     fi
     # The shell's panel and background come up after the socket.
     sleep 1
@@ -96,8 +54,8 @@ pointer_to() {
 window_box() {
     # weston draws the pointer into its output: out of the way, over the panel.
     pointer_to $((OUTPUT_WIDTH / 2)) $((PANEL_HEIGHT / 4))
-    DISPLAY=$VIRTUAL_SCREEN import -window root "$session_dir/screen.png"
-    convert "$session_dir/screen.png" \
+    DISPLAY=$VIRTUAL_SCREEN import -window root "$scratch/screen.png"
+    convert "$scratch/screen.png" \
         -crop "${OUTPUT_WIDTH}x$((OUTPUT_HEIGHT - PANEL_HEIGHT))+0+$PANEL_HEIGHT" +repage \
         -colorspace gray -threshold 25% -trim -format '%wx%h%X%Y' info: 2>/dev/null |
         awk -v top=$PANEL_HEIGHT -F'[x+]' '{ printf "%sx%s+%d+%d\n", $1, $2, $3, $4 + top }'

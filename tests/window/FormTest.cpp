@@ -38,6 +38,7 @@ namespace {
 
 // The maker's host is a build setting; the rest of the About text is as the user reads it.
 const QString kHost = QStringLiteral(TAVELNOR_MAKER_HOST);
+const QString kRelease = QStringLiteral(TAVELNOR_EXPECTED_RELEASE);
 const QString kAboutText = QStringLiteral("Mirekton ") + kHost + QStringLiteral("      我为人人 人人为我");
 
 QString text(const QWidget *w)
@@ -152,7 +153,7 @@ void FormTest::controls_data()
     };
     row("StatusBar1", "QStatusBar", "Form1", {0, 488, 506, 19}, {}, 13);
     row("Button1", "QPushButton", "Form1", {407, 454, 75, 25}, QStringLiteral("退出"), 13);
-    row("Edit_SoftVer", "QLineEdit", "Form1", {8, 462, 121, 21}, QStringLiteral("1.0.20140808"), 13);
+    row("Edit_SoftVer", "QLineEdit", "Form1", {8, 462, 121, 21}, kRelease, 13);
     row("Button2", "QPushButton", "Form1", {317, 454, 75, 25}, QStringLiteral("软件更新"), 13);
     row("PageControl1", "QTabWidget", "Form1", {0, 0, 506, 452}, {}, 13);
     row("GroupBox1", "QGroupBox", "TabSheet1", {0, 0, 498, 121}, QStringLiteral("查询类型"), 13);
@@ -309,11 +310,11 @@ void FormTest::provinceList()
 
 void FormTest::identityTexts()
 {
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavelnor1.0.20140808"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tavelnor") + kRelease);
     QCOMPARE(m_form->PageControl1->tabText(0), QStringLiteral("Tavelnor"));
     auto *panel = m_form->StatusBar1->findChild<QLabel *>(QStringLiteral("StatusBar1_Panel0"));
     QVERIFY(panel);
-    QCOMPARE(panel->text(), QStringLiteral("当前数据库版本:395 1.0.20140808"));
+    QCOMPARE(panel->text(), QStringLiteral("当前数据库版本:395 ") + kRelease);
     QVERIFY(panel->isVisible());
     QCOMPARE(SoftName, QStringLiteral("Tavelnor"));
     QCOMPARE(SoftCode, QStringLiteral("Borvendal"));
@@ -341,7 +342,7 @@ void FormTest::updateButtonOpensTheAddressEachTimeAndChangesNothing()
     QCOMPARE(catcher.urls.size(), 2);
     for (const QUrl &url : catcher.urls)
         QCOMPARE(url.toString(),
-                 QStringLiteral("http://") + kHost + QStringLiteral("/?qq=Borvendal1.0.20140808"));
+                 QStringLiteral("http://") + kHost + QStringLiteral("/?qq=Borvendal") + kRelease);
     QCOMPARE(TForm1::UpdateBaseAddress(), QStringLiteral("http://") + kHost + QStringLiteral("/?qq="));
     QCOMPARE(m_form->windowTitle() + m_form->Edit1->text() + m_form->Edit2->text() +
                  m_form->ComboBox1->currentText() + m_form->Memo_show->toPlainText(),

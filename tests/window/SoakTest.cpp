@@ -40,7 +40,7 @@ constexpr quint32 kDefaultSeed = 20261215;
 constexpr int kSessionActions = 20000;
 constexpr int kHugePaste = 100000;
 
-const QString kVersion = QStringLiteral("1.0.20140808");
+const QString kVersion = QStringLiteral(TAVELNOR_EXPECTED_RELEASE);
 const QString kTitle = QStringLiteral("Tavelnor") + kVersion;
 const QString kStatus = QStringLiteral("当前数据库版本:%1 ").arg(lookup::PlateTable::lineCount()) + kVersion;
 

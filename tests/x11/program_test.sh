@@ -3,31 +3,33 @@
 # fixed size, the keyboard focus starts on 退出 so Enter ends it, and it exits with 0.
 # With --queries it first runs a plate query and a place query from the keyboard, so that a
 # sanitizer build of the program checks a whole session, exit included.
-# Usage: program_test.sh PROGRAM [--queries]   (runs itself under xvfb-run when there is no display)
+# Usage: program_test.sh PROGRAM RELEASE [--queries]
+#   (runs itself under xvfb-run when there is no display)
 set -euo pipefail
 program=$1
-queries=${2:-}
+release=$2
+queries=${3:-}
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
 fi
+# shellcheck source=../processes.sh
+source "$(dirname "$0")/../processes.sh"
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-    export XDG_RUNTIME_DIR
+    export XDG_RUNTIME_DIR=$scratch/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
 export QT_QPA_PLATFORM=xcb
+title="Tavelnor$release"
 
-fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
-
-"$program" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tavelnor1\.0\.20140808$' | head -n 1) \
-    || fail "no visible window named Tavelnor1.0.20140808"
+start "$program"
+pid=$started_pid
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) ||
+    fail "no visible window named $title"
 
 name=$(xprop -id "$window" WM_NAME | sed 's/^WM_NAME([A-Z_]*) = //')
-[ "$name" = '"Tavelnor1.0.20140808"' ] || fail "WM_NAME is $name"
+[ "$name" = "\"$title\"" ] || fail "WM_NAME is $name"
 net_name=$(xprop -id "$window" _NET_WM_NAME | sed 's/^_NET_WM_NAME([A-Z_0-9]*) = //')
-[ "$net_name" = '"Tavelnor1.0.20140808"' ] || fail "_NET_WM_NAME is $net_name"
+[ "$net_name" = "\"$title\"" ] || fail "_NET_WM_NAME is $net_name"
 xprop -id "$window" WM_CLASS | grep -q '"Tavelnor"' || fail "WM_CLASS does not name Tavelnor"
 
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
@@ -46,11 +48,6 @@ if [ "$queries" = --queries ]; then
 fi
 # Enter on 退出, which has the focus: the program ends with 0.
 xdotool key --clearmodifiers Return
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running after Enter on 退出"
-wait "$pid" && code=0 || code=$?
-[ "$code" -eq 0 ] || fail "exit code $code"
+await_exit "$pid" || fail "still running after Enter on 退出"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
 echo "PASS: caption, size, focus and exit code on X11${queries:+ after both queries}"
