@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows (static, Release, MinGW-w64 with POSIX threads) from Debian's own
+# qt6-base source, the same release as the host's Qt tools, and prints the install prefix on the
+# last line of its output. The result is kept in a cache outside the clone, keyed by the Qt
+# release and the options below, so a second run finds it at once.
+#
+# Environment: TAVELNOR_CACHE (default ${XDG_CACHE_HOME:-$HOME/.cache}/tavelnor),
+#              TAVELNOR_QT_JOBS (default: the number of cores).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+cache=${TAVELNOR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tavelnor}
+jobs=${TAVELNOR_QT_JOBS:-$(nproc)}
+triplet=x86_64-w64-mingw32
+cc=$triplet-gcc-posix
+cxx=$triplet-g++-posix
+
+# The host's moc, rcc and uic generate code for the target, so the source must be their release.
+deb_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null) || {
+    echo "windows: qt6-base-dev-tools (the host's Qt tools) is not installed" >&2
+    exit 1
+}
+qt_version=${deb_version%%+*}
+host_cmake_dir=$(dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6/Qt6Config.cmake$')")")
+
+# Only what the program and its tests use: Core, Gui, Widgets, Test and the Windows platform
+# plugin, with Qt's bundled zlib, PCRE2, HarfBuzz and libpng (the icon). Fonts come from
+# DirectWrite/GDI, so no FreeType (and with it no offscreen plugin). Debian's source drops
+# src/3rdparty/wintab, hence no tablet events.
+options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=OFF
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF
+    -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    -DFEATURE_ico=ON -DFEATURE_png=ON -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_testlib=ON -DFEATURE_widgets=ON
+    # OpenGL goes through its input, not FEATURE_opengl: that one alone leaves dynamic OpenGL
+    # on, and the Windows plugin then compiles its dynamicgl branch without OpenGL.
+    -DINPUT_opengl=no
+)
+patches=("$here"/qt-patches/*.patch)
+[ -e "${patches[0]}" ] || patches=()
+
+# The key: Qt's Debian release, the compiler, the options and the patches' contents.
+key=$({
+    echo "$deb_version"
+    "$cxx" --version | head -n1
+    printf '%s\n' "${options[@]}"
+    for p in "${patches[@]}"; do sha256sum <"$p"; done
+} | sha256sum | cut -c1-12)
+prefix=$cache/qt-win-$qt_version-$key
+
+if [ -f "$prefix/.complete" ]; then
+    echo "windows: Qt $qt_version for Windows found in $prefix" >&2
+    echo "$prefix"
+    exit 0
+fi
+
+src_root=$cache/src
+mkdir -p "$src_root"
+src=$src_root/qt6-base-$deb_version
+if [ ! -f "$src/.unpacked" ]; then
+    "$here/fetch-source.sh" qt6-base "$deb_version" "$src_root" "$src"
+fi
+
+# Patches are applied to a private copy so the pristine tree can serve other keys.
+tree=$src
+if ((${#patches[@]})); then
+    tree=$cache/src/qt6-base-$deb_version-$key
+    if [ ! -f "$tree/.patched" ]; then
+        rm -rf "$tree"
+        cp -a "$src" "$tree"
+        for p in "${patches[@]}"; do
+            echo "windows: applying $(basename "$p")" >&2
+            patch -d "$tree" -p1 --forward --quiet <"$p"
+        done
+        touch "$tree/.patched"
+    fi
+fi
+
+build=$cache/build/qt-win-$qt_version-$key
+mkdir -p "$build"
+started=$(date +%s)
+echo "windows: configuring Qt $qt_version for $triplet in $build" >&2
+cmake -S "$tree" -B "$build" -G Ninja \
+    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_RC_COMPILER="$triplet-windres" \
+    -DCMAKE_FIND_ROOT_PATH="/usr/$triplet" \
+    -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY \
+    -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    "${options[@]}" >"$build/configure.log" 2>&1 || {
+    tail -n 40 "$build/configure.log" >&2
+    exit 1
+}
+configured=$(date +%s)
+echo "windows: configured in $((configured - started)) s; building (ninja shows [done/total])" >&2
+# Ninja's own [done/total] lines are the progress; they go to stderr so stdout stays the prefix.
+cmake --build "$build" --parallel "$jobs" >&2
+rm -rf "$prefix"
+cmake --install "$build" >"$build/install.log"
+built=$(date +%s)
+printf 'configure %s s, build and install %s s, %s\n' "$((configured - started))" \
+    "$((built - configured))" "$(date -u +%FT%TZ)" >"$prefix/.build-time"
+touch "$prefix/.complete"
+echo "windows: Qt $qt_version built in $((built - started)) s, installed in $prefix" >&2
+echo "$prefix"

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# program_test.sh PROJECT1_EXE RELEASE UPDATE_ADDRESS: the real Project1.exe under Wine, on
+# Xvfb, in a fresh prefix, as a Windows user meets it:
+#   - its window has the caption Tavelnor<release> and a client area of 506 x 507, as the
+#     X server reports them; Enter at start (on 退出) ends it with exit code 0;
+#   - a double-click on the letter box, b, Enter gives the plate's line, read as a user copies
+#     it: Ctrl+A, Ctrl+C in the results box, and the clipboard (Wine shares X's);
+#   - 青岛 pasted into the place box (typing Chinese through xdotool is unreliable under Wine),
+#     then Enter there, after both boxes changed, runs the place query: the two 青岛 lines;
+#   - 软件更新 hands the update address to the shell, which Wine passes on to xdg-open: a
+#     stand-in catches it;
+#   - the About page shows its text; 退出 ends the program with 0.
+set -euo pipefail
+exe=$1 release=$2 update_address=$3
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../processes.sh
+source "$here/../processes.sh"
+# shellcheck source=wine.sh
+source "$here/wine.sh"
+on_failure() {
+    tail -n 40 "$wine_log"
+    [ -z "${window:-}" ] || import -window "$window" "$scratch/../wine-program-failure.png" 2>/dev/null || true
+}
+[ -f "$exe" ] || fail "no $exe"
+
+# Wine's shell opens web addresses with xdg-open: this one writes them down instead.
+mkdir "$scratch/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened"\n' "$scratch" >"$scratch/bin/xdg-open"
+chmod +x "$scratch/bin/xdg-open"
+export PATH=$scratch/bin:$PATH
+
+wine_fresh_prefix
+title="Tavelnor$release"
+
+open_window() {
+    wine_start "$exe"
+    pid=$started_pid
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) ||
+        fail "no visible window named $title"
+    xdotool windowfocus --sync "$window"
+    sleep 1
+}
+
+# A click (or two) at a point of the form, in its own coordinates.
+click() {
+    xdotool mousemove --sync --window "$window" "$1" "$2" click --repeat "${3:-1}" --delay 80 1
+    sleep 0.3
+}
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
+
+# The results box's text, as a user copies it out.
+results() {
+    click 250 "$((page_top + 250))"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.5
+    clipboard
+}
+
+# --- Start, caption, size, Enter on 退出 -----------------------------------------------------
+open_window
+name=$(xdotool getwindowname "$window")
+[ "$name" = "$title" ] || fail "caption is $name"
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = 506x507 ] || fail "client area is $geometry"
+xdotool key --clearmodifiers Return
+await_exit "$pid" 300 || fail "still running after Enter on 退出"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Enter on 退出"
+echo "caption $name, client area $geometry, Enter at start: exit code 0"
+
+# --- The queries ----------------------------------------------------------------------------
+open_window
+# The query page starts below the tab bar; its boxes sit where the form places them.
+page_top=${TAVELNOR_PAGE_TOP:-24}
+click 181 "$((page_top + 45))" 2
+xdotool key --clearmodifiers b Return
+sleep 0.5
+answer=$(results)
+[ "$answer" = "京B北京市（京）北京市" ] || fail "plate query answered: $answer"
+echo "plate query: $answer"
+
+printf '青岛' >"$scratch/place"
+start xclip -quiet -selection clipboard -i "$scratch/place"
+sleep 0.3
+click 152 "$((page_top + 78))" 2
+xdotool key --clearmodifiers ctrl+v Return
+sleep 0.5
+answer=$(results)
+expected=$'鲁B山东省（鲁）青岛市\n鲁U山东省（鲁）青岛市增补'
+[ "$answer" = "$expected" ] || fail "place query answered: $answer"
+echo "place query after both boxes changed: $(tr '\n' ' ' <<<"$answer")"
+
+# --- 软件更新 --------------------------------------------------------------------------------
+click 354 466
+wait_until 200 test -s "$scratch/opened" || fail "no address reached the shell"
+opened=$(cat "$scratch/opened")
+[ "$opened" = "$update_address" ] || fail "the shell got $opened"
+echo "软件更新 opened $opened"
+
+# --- About ----------------------------------------------------------------------------------
+# From 软件更新, which has the focus now, Tab to the tab bar and Right to 关于.
+xdotool key --clearmodifiers Tab Right
+sleep 0.5
+import -window "$window" "$scratch/about.png"
+# The label (168,128 on the page, 126 x 39) shows text: dark and light pixels both.
+ink=$(convert "$scratch/about.png" -crop "126x39+168+$((page_top + 128))" -colorspace gray \
+    -format '%[fx:minima.intensity < 0.5 && maxima.intensity > 0.5 ? 1 : 0]' info:)
+[ "$ink" = 1 ] || fail "the About page shows no text where its label is"
+
+click 444 466
+await_exit "$pid" 300 || fail "still running after 退出"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code after 退出"
+echo "PASS: Project1.exe under Wine"

@@ -1,0 +1,53 @@
+# Wine for the tests of the Windows build. Sourced after ../processes.sh (bash, set -euo
+# pipefail); it gives:
+#   $wine                 Debian's wine64 loader (64-bit programs only; no i386 multiarch)
+#   wine_fresh_prefix     a new Wine prefix in $scratch/prefix; its programs and wineserver
+#                         are stopped when the script ends
+#   wine_settle           waits until the prefix's programs have ended and the registry is on disk
+#   winepath_of PATH      the Windows name of a file in the prefix
+#   wine_start EXE [ARG...]
+#                         starts a Windows program in the background ($started_pid)
+# Wine's own debug output is off; a failing script shows the programs' output from $wine_log.
+
+# shellcheck shell=bash disable=SC2034,SC2154 # wine_log is read by the scripts; scratch is processes.sh's
+wine=${TAVELNOR_WINE64:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
+wineserver=${TAVELNOR_WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver)}
+[ -x "$wine" ] || fail "no wine64 at $wine"
+[ -x "$wineserver" ] || fail "no wineserver at $wineserver"
+export WINEDEBUG=-all
+# No prompt to install Mono or Gecko, which nothing here needs.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wine_prefix=
+wine_log=$scratch/wine.log
+: >"$wine_log"
+
+wine_fresh_prefix() {
+    wine_prefix=$scratch/prefix
+    export WINEPREFIX=$wine_prefix
+    "$wine" wineboot --init >>"$wine_log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$wine_log")"
+    wine_settle
+}
+
+# Waits until every program of the prefix has ended and its wineserver with them, which writes
+# the registry out as it goes.
+wine_settle() {
+    "$wineserver" --wait
+}
+
+winepath_of() {
+    "$wine" winepath -w "$1" 2>>"$wine_log" | tr -d '\r'
+}
+
+wine_start() {
+    start "$wine" "$@" >>"$wine_log" 2>&1
+}
+
+# The prefix's wineserver (started by the first Wine program) and whatever still runs in it
+# end with the script, before processes.sh removes the scratch folder.
+wine_finish() {
+    local code=$?
+    [ -z "$wine_prefix" ] || WINEPREFIX=$wine_prefix "$wineserver" --kill 2>/dev/null || true
+    (exit "$code")
+    finish
+}
+trap wine_finish EXIT
