@@ -1,71 +1,71 @@
 #include "Answers.h"
 
 #include "Lookups.h"
-#include "PlateTable.h"
 #include "Utf8.h"
+
+#include <algorithm>
 
 namespace cli {
 
 using lookup::PlateTable;
 
 Answers::Answers()
-    : m_utf8Lines(PlateTable::lineCount()), m_plateAscii(PlateTable::kProvinceCount * (kAsciiLetters + 1))
+    : m_utf8Lines(PlateTable::lineCount()), m_asciiPlates(PlateTable::kProvinceCount * kAsciiLetters)
 {
-    for (std::size_t i = 0; i < PlateTable::lineCount(); ++i)
-        appendUtf8(PlateTable::line(i), m_utf8Lines[i]);
+    for (std::size_t i = 0; i < PlateTable::lineCount(); ++i) {
+        const std::u16string_view line = PlateTable::line(i);
+        appendUtf8(line, m_utf8Lines[i]);
+        m_longestLine = std::max(m_longestLine, line.size());
+        // Every line starts with its province's abbreviation.
+        if (const auto province = provinceIndex(line.front()))
+            m_provinceLines[*province].emplace_back(m_utf8Lines[i]);
+    }
 }
 
-Answer Answers::scan(std::u16string_view search) const
+Answer Answers::search(std::u16string search)
 {
+    if (search.size() > m_longestLine)
+        return {};
+    if (const auto at = m_memo.find(search); at != m_memo.end())
+        return at->second;
+    if (m_memo.size() >= kMemoLimit) {
+        m_memo.clear();
+        std::ranges::fill(m_asciiPlates, std::nullopt);
+    }
     // The window's scan over the same lines; each match is known by its place in the table.
-    Answer found;
+    Lines found;
     const auto &lines = PlateTable::lines();
     lookup::scanLines(search, lines, [&](const lookup::PlateLine &line) {
         found.emplace_back(m_utf8Lines[std::size_t(&line - lines.data())]);
     });
-    return found;
+    return m_memo.emplace(std::move(search), std::move(found)).first->second;
 }
 
-const Answer &Answers::plate(const PlateQuery &plate)
+// A plate not met before, or one whose letter is not ASCII.
+Answer Answers::newPlate(const PlateQuery &plate)
 {
-    const std::u16string_view province = PlateTable::provinces()[plate.province];
-    const std::size_t letter = plate.letter.empty() ? kNoLetter
-                               : plate.letter.size() == 1 && plate.letter[0] < kAsciiLetters
-                                   ? std::size_t(plate.letter[0])
-                                   : kAsciiLetters + 1;
-    if (letter <= kNoLetter) {
-        auto &slot = m_plateAscii[plate.province * (kAsciiLetters + 1) + letter];
-        if (!slot)
-            slot = std::make_unique<Answer>(scan(lookup::plateSearchText(province, plate.letter)));
-        return *slot;
-    }
-    // The search text names province and letter, so it is the key.
-    return remembered(m_plateOther, lookup::plateSearchText(province, plate.letter));
+    const Answer answer =
+        search(lookup::plateSearchText(PlateTable::provinces()[plate.province], plate.letter));
+    if (plate.letter.size() == 1 && plate.letter[0] < kAsciiLetters)
+        m_asciiPlates[asciiSlot(plate.province, plate.letter[0])] = answer;
+    return answer;
 }
 
-const Answer &Answers::place(std::u16string_view text)
+Answer Answers::place(std::u16string_view text)
 {
-    return remembered(m_place, lookup::placeSearchText(text));
+    return search(lookup::placeSearchText(text));
 }
 
-const Answer *Answers::query(QueryKind kind, std::u16string_view text)
+std::optional<Answer> Answers::query(QueryKind kind, std::u16string_view text)
 {
     if (kind == QueryKind::Place)
-        return &place(text);
+        return place(text);
     const auto parsed = parsePlate(text);
-    return parsed ? &plate(*parsed) : nullptr;
-}
-
-const Answer &Answers::remembered(Memo &memo, std::u16string search)
-{
-    if (const auto at = memo.find(search); at != memo.end())
-        return at->second;
-    if (memo.size() >= kMemoLimit) {
-        m_uncached = scan(search);
-        return m_uncached;
-    }
-    Answer answer = scan(search);
-    return memo.emplace(std::move(search), std::move(answer)).first->second;
+    if (!parsed)
+        return std::nullopt;
+    if (parsed->letter.empty())
+        return m_provinceLines[parsed->province];
+    return plate(*parsed);
 }
 
 } // namespace cli

@@ -2,11 +2,14 @@
 
 // The window's two queries with their answers as UTF-8 table lines, remembered so that a
 // long list asks the table once per distinct query.
+#include "Lookups.h"
+#include "PlateTable.h"
 #include "PlateText.h"
 
 #include <array>
 #include <cstddef>
-#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,10 +18,16 @@
 namespace cli {
 
 // The matching table lines as stored, in table order, in UTF-8; empty when nothing matched
-// (where the window would show its no-result line).
-using Answer = std::vector<std::string_view>;
+// (where the window would show its no-result line). A view of what Answers keeps: it holds
+// until the next query.
+using Answer = std::span<const std::string_view>;
 
 enum class QueryKind { Plate, Place };
+
+// A query longer than this (in bytes of UTF-8) is answered without being read: no plate is
+// written that long, and a place that long matches no table line. Lists are read in pieces
+// of about this size, so a line of any length costs no more memory than this.
+inline constexpr std::size_t kLongestQuery = 4096;
 
 class Answers
 {
@@ -27,31 +36,45 @@ public:
     Answers(const Answers &) = delete;
     Answers &operator=(const Answers &) = delete;
 
-    // The window's plate query with the chooser at `plate.province` and `plate.letter` typed.
-    const Answer &plate(const PlateQuery &plate);
+    // The window's plate query with the chooser at `plate.province` and `plate.letter` typed
+    // (with no letter: every line that holds the abbreviation anywhere).
+    Answer plate(const PlateQuery &plate)
+    {
+        if (plate.letter.size() == 1 && plate.letter[0] < kAsciiLetters) {
+            if (const auto &known = m_asciiPlates[asciiSlot(plate.province, plate.letter[0])])
+                return *known;
+        }
+        return newPlate(plate);
+    }
     // The window's place query for `text`.
-    const Answer &place(std::u16string_view text);
-    // A query of either kind; null for a plate query whose text is not a plate.
-    const Answer *query(QueryKind kind, std::u16string_view text);
+    Answer place(std::u16string_view text);
+    // A query of either kind as the command line answers it; null for a plate query whose
+    // text is not a plate. A plate of only an abbreviation asks where such plates are issued:
+    // the lines of that province, not those of others that mention it.
+    std::optional<Answer> query(QueryKind kind, std::u16string_view text);
 
 private:
-    Answer scan(std::u16string_view search) const;
-    using Memo = std::unordered_map<std::u16string, Answer>;
-    const Answer &remembered(Memo &memo, std::u16string search);
+    using Lines = std::vector<std::string_view>;
+    // The lines holding `search` (upper-cased), remembered by it: plates and places alike.
+    Answer search(std::u16string search);
+    Answer newPlate(const PlateQuery &plate);
 
     std::vector<std::string> m_utf8Lines; // the table in UTF-8, line by line
+    std::array<Lines, lookup::PlateTable::kProvinceCount> m_provinceLines;
+    std::size_t m_longestLine = 0; // in code units: a longer search matches nothing
 
-    // Plates: ASCII letters (and no letter) in a flat table, any other letter by key.
+    // Distinct queries in a list are few, but the memo is emptied when it fills, so that it
+    // stays small whatever comes in.
+    std::unordered_map<std::u16string, Lines> m_memo;
+    static constexpr std::size_t kMemoLimit = std::size_t(1) << 13;
+    // The memo's plate answers again by province and upper-cased ASCII letter, the usual
+    // plate, so that a long list finds them without hashing.
     static constexpr std::size_t kAsciiLetters = 128;
-    static constexpr std::size_t kNoLetter = kAsciiLetters;
-    std::vector<std::unique_ptr<Answer>> m_plateAscii; // [province][letter or kNoLetter]
-    Memo m_plateOther;
-    // Places by search text.
-    Memo m_place;
-
-    // Distinct queries in a list are few, but the maps stay bounded whatever comes in.
-    static constexpr std::size_t kMemoLimit = 1 << 16;
-    Answer m_uncached;
+    std::vector<std::optional<Answer>> m_asciiPlates;
+    static std::size_t asciiSlot(std::size_t province, char16_t letter)
+    {
+        return province * kAsciiLetters + lookup::upperAscii(letter);
+    }
 };
 
 } // namespace cli

@@ -18,50 +18,124 @@ bool isBlank(char16_t c) noexcept
     return c == u' ' || c == u'\t' || c == u'\u3000';
 }
 
+// The same for well-formed UTF-8 that was never decoded.
+bool isBlankUtf8(std::string_view bytes) noexcept
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes[i] == ' ' || bytes[i] == '\t')
+            ++i;
+        else if (bytes.substr(i).starts_with("\xE3\x80\x80"))
+            i += 3;
+        else
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+// The usual plate in a list: an abbreviation, ASCII separators, an ASCII letter, then
+// anything well-formed (粤B12345, 粤 b 12345, 粤B·12345). Read from the bytes as parsePlate
+// reads the decoded text, it spares decoding the line; null for any other line, which is
+// then decoded and parsed in full.
+std::optional<Answer> ListAnswers::usualPlate(std::string_view bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    // Every abbreviation is a three-byte character, so three bytes that decode to one are it.
+    if (bytes.size() < 4 || (b[0] & 0xF0) != 0xE0 || (b[1] & 0xC0) != 0x80 || (b[2] & 0xC0) != 0x80)
+        return std::nullopt;
+    const auto province = provinceIndex(char16_t((b[0] & 0x0F) << 12 | (b[1] & 0x3F) << 6 | (b[2] & 0x3F)));
+    if (!province)
+        return std::nullopt;
+    std::size_t at = 3;
+    while (at < bytes.size() && b[at] < 0x80 && isPlateSeparator(b[at]))
+        ++at;
+    if (at == bytes.size() || b[at] >= 0x80)
+        return std::nullopt;
+    const char16_t letter = b[at];
+    // The number after the letter is ASCII more often than not.
+    unsigned char high = 0;
+    for (std::size_t i = at + 1; i < bytes.size(); ++i)
+        high |= b[i];
+    if (high >= 0x80 && !isUtf8(bytes.substr(at + 1)))
+        return std::nullopt;
+    return m_answers.plate({*province, std::u16string_view(&letter, 1)});
+}
 
 void ListAnswers::line(std::string_view bytes)
 {
-    ++m_lineNumber;
-    if (!bytes.empty() && bytes.back() == '\r')
+    bytes = beginLine(bytes);
+    if (bytes.ends_with('\r'))
         bytes.remove_suffix(1);
-    if (m_lineNumber == 1 && bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    if (!decodeUtf8(bytes, m_text)) {
-        complain("line " + std::to_string(m_lineNumber) + ": not valid UTF-8");
-        m_status = Status::Failed;
+    if (bytes.size() > kLongestQuery) {
+        m_long = {};
+        longPiece(bytes);
+        endLongLine();
         return;
     }
-    if (std::ranges::all_of(m_text, isBlank))
-        return;
-
-    const Answer *answer = m_answers.query(m_kind, m_text);
+    auto answer = m_kind == QueryKind::Plate ? usualPlate(bytes) : std::nullopt;
     if (!answer) {
-        complain("line " + std::to_string(m_lineNumber) + ": not a plate: " + std::string(bytes));
-        m_status = Status::Failed;
-        return;
+        const char16_t *const end = decodeUtf8(bytes, m_text.data());
+        if (!end) {
+            complain("line " + std::to_string(m_lineNumber) + ": not valid UTF-8");
+            m_status = Status::Failed;
+            return;
+        }
+        const std::u16string_view text(m_text.data(), std::size_t(end - m_text.data()));
+        if (std::ranges::all_of(text, isBlank))
+            return;
+        answer = m_answers.query(m_kind, text);
+        if (!answer) {
+            complain("line " + std::to_string(m_lineNumber) + ": not a plate: " + quoted(bytes));
+            m_status = Status::Failed;
+            return;
+        }
     }
     if (answer->empty()) {
-        m_out.put(bytes);
-        m_out.put("\t\n");
+        m_out.putRow(bytes, {});
         m_status = worse(m_status, Status::SomeUnmatched);
         return;
     }
-    for (std::string_view found : *answer) {
-        m_out.put(bytes);
-        m_out.put('\t');
-        m_out.put(found);
-        m_out.put('\n');
+    for (std::string_view found : *answer)
+        m_out.putRow(bytes, found);
+}
+
+void ListAnswers::longPiece(std::string_view bytes)
+{
+    if (m_long.start.empty())
+        m_long.start = bytes.substr(0, kLongestQuote + 1); // enough to see where a character starts
+    if (!m_long.valid)
+        return;
+    m_long.valid = isUtf8(bytes);
+    m_long.blank = m_long.blank && m_long.valid && isBlankUtf8(bytes);
+}
+
+// Too long to match anything, the line is still reported as what it is.
+void ListAnswers::endLongLine()
+{
+    const std::string where = "line " + std::to_string(m_lineNumber);
+    if (!m_long.valid) {
+        complain(where + ": not valid UTF-8");
+        m_status = Status::Failed;
+    } else if (m_long.blank) {
+        // skipped, as a short blank line is
+    } else if (m_kind == QueryKind::Plate) {
+        complain(where + ": not a plate (longer than " + std::to_string(kLongestQuery) +
+                 " bytes): " + quoted(m_long.start));
+        m_status = Status::Failed;
+    } else {
+        complain(where + ": no match (longer than " + std::to_string(kLongestQuery) +
+                 " bytes): " + quoted(m_long.start));
+        m_status = worse(m_status, Status::SomeUnmatched);
     }
 }
 
 void ListAnswers::readAll(int fd)
 {
-    std::vector<char> buffer(std::size_t(1) << 20);
+    std::vector<char> buffer(std::size_t(1) << 16);
     std::size_t held = 0; // bytes of an unfinished line at the start of the buffer
+    bool inLong = false;  // that line has outgrown kLongestQuery and goes to m_long in pieces
     for (;;) {
-        if (held == buffer.size())
-            buffer.resize(buffer.size() * 2); // one line longer than the buffer
         const long long n = rawio::readSome(fd, buffer.data() + held, buffer.size() - held);
         if (n < 0) {
             complain(std::string("cannot read the list: ") + std::strerror(errno));
@@ -76,14 +150,45 @@ void ListAnswers::readAll(int fd)
         const char *from = start + held;
         while (const auto *newline =
                    static_cast<const char *>(std::memchr(from, '\n', std::size_t(end - from)))) {
-            line(std::string_view(start, std::size_t(newline - start)));
+            std::string_view bytes(start, std::size_t(newline - start));
+            if (inLong) {
+                if (bytes.ends_with('\r'))
+                    bytes.remove_suffix(1);
+                longPiece(bytes);
+                endLongLine();
+                inLong = false;
+            } else {
+                line(bytes);
+            }
             start = from = newline + 1;
         }
         held = std::size_t(end - start);
+        // Room for a byte order mark and a CR besides the longest query.
+        if (!inLong && held > kLongestQuery + kByteOrderMark.size() + 1) {
+            m_long = {};
+            inLong = true;
+            const std::string_view begun = beginLine(std::string_view(start, held));
+            start += held - begun.size();
+            held = begun.size();
+        }
+        if (inLong) {
+            const std::string_view piece(start, held);
+            const std::size_t keep = unfinishedTail(piece);
+            longPiece(piece.substr(0, held - keep));
+            start += held - keep;
+            held = keep;
+        }
         std::memmove(buffer.data(), start, held);
     }
-    if (held > 0)
+    if (inLong) {
+        std::string_view bytes(buffer.data(), held);
+        if (bytes.ends_with('\r'))
+            bytes.remove_suffix(1);
+        longPiece(bytes);
+        endLongLine();
+    } else if (held > 0) {
         line(std::string_view(buffer.data(), held));
+    }
 }
 
 } // namespace cli

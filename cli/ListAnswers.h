@@ -6,7 +6,9 @@
 #include "Output.h"
 #include "Status.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,17 +26,39 @@ public:
     void line(std::string_view bytes);
 
     // Reads `fd` to its end, answering every line; a last line without a newline counts.
+    // Whatever the lines' lengths, no more than about kLongestQuery bytes of one are held.
     void readAll(int fd);
 
     Status status() const noexcept { return m_status; }
 
 private:
+    // A line longer than kLongestQuery, taken in pieces that each end before a character:
+    // only its start (for the message) and whether it is blank or malformed are kept.
+    struct LongLine
+    {
+        std::string start;
+        bool valid = true;
+        bool blank = true;
+    };
+    std::optional<Answer> usualPlate(std::string_view bytes);
+    // Counts the line and drops a byte order mark opening the first.
+    std::string_view beginLine(std::string_view bytes)
+    {
+        if (++m_lineNumber == 1 && bytes.starts_with(kByteOrderMark))
+            bytes.remove_prefix(kByteOrderMark.size());
+        return bytes;
+    }
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    void longPiece(std::string_view bytes);
+    void endLongLine();
+
     QueryKind m_kind;
     Answers &m_answers;
     Output &m_out;
     std::size_t m_lineNumber = 0;
     Status m_status = Status::AllMatched;
-    std::u16string m_text; // the line in UTF-16, reused
+    std::array<char16_t, kLongestQuery> m_text; // the line in UTF-16, reused
+    LongLine m_long;
 };
 
 } // namespace cli

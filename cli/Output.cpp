@@ -9,8 +9,42 @@ namespace cli {
 void Output::flush()
 {
     if (m_error == 0)
-        m_error = rawio::writeAll(m_fd, m_buffer.data(), m_buffer.size());
-    m_buffer.clear();
+        m_error = rawio::writeAll(m_fd, m_buffer.get(), std::size_t(m_at - m_buffer.get()));
+    m_at = m_buffer.get();
+}
+
+void Output::putLong(std::string_view bytes)
+{
+    flush();
+    if (bytes.size() <= kSize) {
+        put(bytes);
+    } else if (m_error == 0) {
+        m_error = rawio::writeAll(m_fd, bytes.data(), bytes.size());
+    }
+}
+
+void Output::putRow(std::string_view query, std::string_view line)
+{
+    // One check of the room and two copies, the whole cost of a row.
+    const std::size_t size = query.size() + line.size() + 2;
+    if (size > std::size_t(m_end - m_at)) {
+        flush();
+        if (size > kSize) {
+            put(query);
+            put('\t');
+            put(line);
+            put('\n');
+            return;
+        }
+    }
+    char *at = m_at;
+    std::memcpy(at, query.data(), query.size());
+    at += query.size();
+    *at++ = '\t';
+    std::memcpy(at, line.data(), line.size());
+    at += line.size();
+    *at++ = '\n';
+    m_at = at;
 }
 
 void complain(std::string_view message)
@@ -19,6 +53,16 @@ void complain(std::string_view message)
     line.append(message).push_back('\n');
     // Nothing better can be done when standard error itself fails.
     (void)rawio::writeAll(rawio::StdErr, line.data(), line.size());
+}
+
+std::string quoted(std::string_view utf8)
+{
+    if (utf8.size() <= kLongestQuote)
+        return std::string(utf8);
+    std::size_t cut = kLongestQuote;
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(utf8.substr(0, cut)) + "…";
 }
 
 } // namespace cli

@@ -2,26 +2,9 @@
 
 #include "PlateTable.h"
 
-#include <algorithm>
-#include <array>
-#include <utility>
-
 namespace cli {
 
 namespace {
-
-// (character, index in the chooser's order), sorted by character for a binary search.
-using ProvinceKey = std::pair<char16_t, std::size_t>;
-
-std::array<ProvinceKey, lookup::PlateTable::kProvinceCount> sortedProvinces()
-{
-    std::array<ProvinceKey, lookup::PlateTable::kProvinceCount> keys{};
-    const auto &provinces = lookup::PlateTable::provinces();
-    for (std::size_t i = 0; i < provinces.size(); ++i)
-        keys[i] = {provinces[i].front(), i};
-    std::ranges::sort(keys);
-    return keys;
-}
 
 bool isHighSurrogate(char16_t c) noexcept
 {
@@ -35,14 +18,13 @@ bool isLowSurrogate(char16_t c) noexcept
 
 } // namespace
 
-std::optional<std::size_t> provinceIndex(char16_t c) noexcept
-{
-    static const auto keys = sortedProvinces();
-    const auto at = std::ranges::lower_bound(keys, c, {}, &ProvinceKey::first);
-    if (at == keys.end() || at->first != c)
-        return std::nullopt;
-    return at->second;
-}
+const std::array<std::uint8_t, 0x10000> kProvinceOfUnit = [] {
+    std::array<std::uint8_t, 0x10000> provinceOf{};
+    const auto &provinces = lookup::PlateTable::provinces();
+    for (std::size_t i = 0; i < provinces.size(); ++i)
+        provinceOf[provinces[i].front()] = std::uint8_t(i + 1);
+    return provinceOf;
+}();
 
 std::optional<PlateQuery> parsePlate(std::u16string_view text) noexcept
 {

@@ -2,7 +2,9 @@
 
 // A plate as people write it (粤B12345, 粤B·12345, 粤 b 12345, 粤B-D12345, 粤b) read as the
 // two inputs of the window's plate query: the province abbreviation and the office letter.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -28,7 +30,16 @@ constexpr bool isPlateSeparator(char16_t c) noexcept
 // and plays no part in the query.
 std::optional<PlateQuery> parsePlate(std::u16string_view text) noexcept;
 
+// Every code unit's province index plus one, 0 for none: a list asks this once a line, and a
+// search among the 31 would cost more than the rest of reading the plate.
+extern const std::array<std::uint8_t, 0x10000> kProvinceOfUnit;
+
 // The province index of an abbreviation character, if it is one.
-std::optional<std::size_t> provinceIndex(char16_t c) noexcept;
+inline std::optional<std::size_t> provinceIndex(char16_t c) noexcept
+{
+    if (const std::size_t index = kProvinceOfUnit[c])
+        return index - 1;
+    return std::nullopt;
+}
 
 } // namespace cli

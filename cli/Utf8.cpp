@@ -15,25 +15,21 @@ bool asciiWord(const char *p)
     return (word & 0x8080808080808080u) == 0;
 }
 
-} // namespace
-
-bool decodeUtf8(std::string_view bytes, std::u16string &out)
+// The one decoder: each UTF-16 code unit goes to `emit`; false at the first malformed byte.
+template <typename Emit> bool decode(std::string_view bytes, Emit &&emit)
 {
-    // Never more code units than bytes: size once, write through a pointer, trim at the end.
-    out.resize(bytes.size());
-    char16_t *to = out.data();
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = p + bytes.size();
     while (p != end) {
         if (end - p >= 8 && asciiWord(reinterpret_cast<const char *>(p))) {
             for (int i = 0; i < 8; ++i)
-                *to++ = p[i];
+                emit(char16_t(p[i]));
             p += 8;
             continue;
         }
         const unsigned b0 = *p;
         if (b0 < 0x80) {
-            *to++ = char16_t(b0);
+            emit(char16_t(b0));
             ++p;
             continue;
         }
@@ -72,15 +68,51 @@ bool decodeUtf8(std::string_view bytes, std::u16string &out)
         }
         p += length;
         if (c < 0x10000) {
-            *to++ = char16_t(c);
+            emit(char16_t(c));
         } else {
             c -= 0x10000;
-            *to++ = char16_t(0xD800 + (c >> 10));
-            *to++ = char16_t(0xDC00 + (c & 0x3FF));
+            emit(char16_t(0xD800 + (c >> 10)));
+            emit(char16_t(0xDC00 + (c & 0x3FF)));
         }
     }
-    out.resize(std::size_t(to - out.data()));
     return true;
+}
+
+} // namespace
+
+char16_t *decodeUtf8(std::string_view bytes, char16_t *out) noexcept
+{
+    return decode(bytes, [&out](char16_t unit) { *out++ = unit; }) ? out : nullptr;
+}
+
+bool decodeUtf8(std::string_view bytes, std::u16string &out)
+{
+    out.resize(bytes.size());
+    char16_t *const end = decodeUtf8(bytes, out.data());
+    if (!end)
+        return false;
+    out.resize(std::size_t(end - out.data()));
+    return true;
+}
+
+bool isUtf8(std::string_view bytes) noexcept
+{
+    return decode(bytes, [](char16_t) {});
+}
+
+std::size_t unfinishedTail(std::string_view bytes) noexcept
+{
+    // A lead byte among the last three, followed only by continuation bytes, may start a
+    // character whose rest is still to come.
+    for (std::size_t k = 1; k <= 3 && k <= bytes.size(); ++k) {
+        const auto b = static_cast<unsigned char>(bytes[bytes.size() - k]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        if (b >= 0xC0)
+            return k;
+        break;
+    }
+    return bytes.ends_with('\r') ? 1 : 0;
 }
 
 void appendUtf8(std::u16string_view text, std::string &out)

@@ -4,14 +4,29 @@
 // Decoding is strict: a text is taken only when it is well-formed UTF-8 (no overlong forms,
 // no surrogates encoded as UTF-8, nothing above U+10FFFF, no stray or missing continuation
 // bytes), so a malformed line is reported instead of being answered as something else.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace cli {
 
+// Writes the UTF-16 form of `bytes` from `out` on, which must have room for bytes.size()
+// code units (never more are needed); returns the end of what was written, or null when
+// `bytes` is not well-formed UTF-8.
+char16_t *decodeUtf8(std::string_view bytes, char16_t *out) noexcept;
+
 // Replaces `out` with the UTF-16 form of `bytes`; false (and `out` unspecified) when `bytes`
 // is not well-formed UTF-8.
 bool decodeUtf8(std::string_view bytes, std::u16string &out);
+
+// Whether `bytes` is well-formed UTF-8, without decoding it anywhere.
+bool isUtf8(std::string_view bytes) noexcept;
+
+// How many bytes at the end of `bytes` may belong to what follows when a long text is read
+// in pieces: the start of a character cut short, or a CR that may turn out to end the line.
+// Cutting before them keeps every well-formed character whole, so the pieces are well-formed
+// exactly when the whole is.
+std::size_t unfinishedTail(std::string_view bytes) noexcept;
 
 // Appends the UTF-8 form of `text`. A lone surrogate becomes U+FFFD; the table holds none.
 void appendUtf8(std::u16string_view text, std::string &out);

@@ -24,7 +24,8 @@ constexpr std::string_view kUsage =
     "395 plate prefixes, and which prefixes a place has.\n"
     "\n"
     "  tavelnor-lookup PLATE...          the table lines for each plate: 粤B12345, 粤B·12345,\n"
-    "                                    \"粤 b 12345\", 粤B-D12345, or only the start, 粤b\n"
+    "                                    \"粤 b 12345\", 粤B-D12345, or only the start, 粤b;\n"
+    "                                    a lone abbreviation, 京, gives that province's lines\n"
     "  tavelnor-lookup --place TEXT...   the table lines for each place: 北京, 四川省\n"
     "  tavelnor-lookup [--place] < LIST  one query a line; answers as rows QUERY<TAB>LINE,\n"
     "                                    or QUERY<TAB> when nothing matched\n"
@@ -33,6 +34,8 @@ constexpr std::string_view kUsage =
     "  --help     show this help and exit\n"
     "  --version  show the release and exit\n"
     "  --         what follows is a query even if it starts with '-'\n"
+    "\n"
+    "A query longer than 4096 bytes matches nothing: it is not a plate, or no place.\n"
     "\n"
     "Exit status: 0 when every query matched, 1 when some matched nothing, 2 for a usage\n"
     "error, a query that is not a plate, or unreadable input.\n";
@@ -57,15 +60,25 @@ Status answerArguments(QueryKind kind, const std::vector<std::string_view> &quer
             status = Status::Failed;
             continue;
         }
-        const Answer *answer = answers.query(kind, text);
+        if (query.size() > kLongestQuery) {
+            const std::string longer = " (longer than " + std::to_string(kLongestQuery) + " bytes): ";
+            if (kind == QueryKind::Plate) {
+                complain("not a plate" + longer + quoted(query));
+                status = Status::Failed;
+            } else {
+                complain("no match" + longer + quoted(query));
+                status = worse(status, Status::SomeUnmatched);
+            }
+            continue;
+        }
+        const auto answer = answers.query(kind, text);
         if (!answer) {
-            complain("not a plate (it must start with a province abbreviation such as 粤): " +
-                     std::string(query));
+            complain("not a plate (it must start with a province abbreviation such as 粤): " + quoted(query));
             status = Status::Failed;
             continue;
         }
         if (answer->empty()) {
-            complain("no match: " + std::string(query));
+            complain("no match: " + quoted(query));
             status = worse(status, Status::SomeUnmatched);
             continue;
         }

@@ -21,6 +21,30 @@ namespace {
 
 const std::string kYueB = "粤B广东省（粤）深圳市";
 const std::string kJingA = "京A北京市（京）北京市";
+// Every line of 京's own plates; 苏A江苏省（苏）南京市 only mentions 京.
+const std::string kJingAll = "京A北京市（京）北京市\n京B北京市（京）北京市\n京C北京市（京）北京市\n"
+                             "京D北京市（京）北京市\n京E北京市（京）北京市\n京F北京市（京）北京市\n"
+                             "京G北京市（京）北京市\n京H北京市（京）北京市\n京J北京市（京）北京市\n"
+                             "京K北京市（京）北京市\n京L北京市（京）北京市\n京M北京市（京）北京市\n"
+                             "京Y北京市（京）北京市\n";
+
+// Each line of `lines` as a list row for `query`.
+std::string rows(const std::string &query, const std::string &lines)
+{
+    std::string out;
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = lines.find('\n', at) + 1;
+        out += query + "\t" + lines.substr(at, end - at);
+        at = end;
+    }
+    return out;
+}
+
+// A plate whose number makes it exactly `size` bytes long.
+std::string plateOfSize(std::size_t size)
+{
+    return "粤B" + std::string(size - std::string("粤B").size(), '7');
+}
 const std::string kVersionLine = "tavelnor-lookup " TAVELNOR_EXPECTED_RELEASE "\n";
 
 struct Result
@@ -118,17 +142,18 @@ const Case kCases[] = {
     {"two table lines, as stored", {"云A"}, "", "云A云南省（云）昆明市\n云A云南省（云）东川市\n", "", 0},
     {"trailing blank kept", {"云S"}, "", "云S云南省（云）临沧地区 \n", "", 0},
     {"ideographic spaces kept", {"蒙M"}, "", "蒙M\u3000内蒙古（蒙）\u3000阿拉善盟\n", "", 0},
-    // An empty letter is the window's query with the letter box cleared: every line that
-    // holds the abbreviation, other provinces' lines too.
+    // An abbreviation alone asks for the province's own plates, not for every line that
+    // mentions it (藏J's 青海省, 鲁B's 青岛市; 苏A's 南京市).
     {"abbreviation alone",
      {"青"},
      "",
-     "藏J西藏（藏）驻青海省格尔木市车辆管理所\n鲁B山东省（鲁）青岛市\n鲁U山东省（鲁）青岛市增补\n"
      "青A青海省（青）西宁市\n青B青海省（青）海东市\n青C青海省（青）海北藏族自治州\n"
      "青D青海省（青）黄南藏族自治州\n青E青海省（青）海南藏族自治州\n青F青海省（青）果洛藏族自治州\n"
      "青G青海省（青）玉树藏族自治州\n青H青海省（青）海西蒙古族藏族自治州\n",
      "",
      0},
+    {"abbreviation alone, named in another province", {"京"}, "", kJingAll, "", 0},
+    {"abbreviation and separators", {"京· "}, "", kJingAll, "", 0},
     // Places.
     {"place", {"--place", "青岛"}, "", "鲁B山东省（鲁）青岛市\n鲁U山东省（鲁）青岛市增补\n", "", 0},
     {"place words removed",
@@ -151,6 +176,33 @@ const Case kCases[] = {
     {"unknown option", {"--frob", "粤B"}, "", "", "unknown option '--frob'", 2},
     {"argument not UTF-8", {"\xE7\xB2", "粤B"}, "", kYueB + "\n", "argument 1 is not valid UTF-8", 2},
     {"overlong argument", {"\xC0\xAF"}, "", "", "argument 1 is not valid UTF-8", 2},
+    // Long queries: messages quote a short start, cut before a character.
+    {"long text that is not a plate",
+     {std::string(100, 'A')},
+     "",
+     "",
+     "tavelnor-lookup: not a plate (it must start with a province abbreviation such as 粤): " +
+         std::string(64, 'A') + "…\n",
+     2},
+    {"quote cut before a character",
+     {"--place", std::string(21, 'x') + "中中中中中中中中中中中中中中中"},
+     "",
+     "",
+     "tavelnor-lookup: no match: " + std::string(21, 'x') + "中中中中中中中中中中中中中中…\n",
+     1},
+    {"longest plate", {plateOfSize(4096)}, "", kYueB + "\n", "", 0},
+    {"plate longer than any",
+     {plateOfSize(4097), "粤B1"},
+     "",
+     kYueB + "\n",
+     "tavelnor-lookup: not a plate (longer than 4096 bytes): 粤B" + std::string(60, '7') + "…\n",
+     2},
+    {"place longer than any",
+     {"--place", std::string(4097, 'x')},
+     "",
+     "",
+     "tavelnor-lookup: no match (longer than 4096 bytes): " + std::string(64, 'x') + "…\n",
+     1},
     {"version", {"--version"}, "", kVersionLine, "", 0},
     {"version first wins", {"--version", "--frob"}, "", kVersionLine, "", 0},
     // Lists on standard input.
@@ -190,6 +242,28 @@ const Case kCases[] = {
      "青岛\t鲁B山东省（鲁）青岛市\n青岛\t鲁U山东省（鲁）青岛市增补\n火星\t\n",
      "",
      1},
+    {"list of abbreviations alone",
+     {},
+     "京\n京·\r\n宁 \n",
+     rows("京", kJingAll) + rows("京·", kJingAll) +
+         rows("宁 ", "宁A宁夏回族（宁）银川市\n宁B宁夏回族（宁）石嘴山市\n宁C宁夏回族（宁）银南市\n"
+                     "宁D宁夏回族（宁）固原市\n宁E宁夏回族（宁）中卫市\n"),
+     "",
+     0},
+    // The longest line still answered, counted without its CR and byte order mark, and the
+    // first that is too long for any plate or place.
+    {"list with the longest plate",
+     {},
+     "\xEF\xBB\xBF" + plateOfSize(4096) + "\r\n" + plateOfSize(4097) + "\n京A1",
+     plateOfSize(4096) + "\t" + kYueB + "\n京A1\t" + kJingA + "\n",
+     "tavelnor-lookup: line 2: not a plate (longer than 4096 bytes): 粤B" + std::string(60, '7') + "…\n",
+     2},
+    {"list with a place longer than any",
+     {"--place"},
+     std::string(5000, ' ') + "\n" + std::string(5000, 'x') + "\n深圳\n",
+     "深圳\t" + kYueB + "\n",
+     "tavelnor-lookup: line 2: no match (longer than 4096 bytes): " + std::string(64, 'x') + "…\n",
+     1},
     {"empty list", {}, "", "", "", 0},
     {"list after options only", {"--place", "--"}, "深圳\n", "深圳\t" + kYueB + "\n", "", 0},
 };
@@ -217,8 +291,9 @@ TEST(CliHelp, PrintsUsageAndExitsZero)
     EXPECT_EQ(r.status, 0);
 }
 
-// Lines across the program's read buffer (a megabyte), and one line longer than it.
-TEST(CliList, LongListsAndLongLinesAreAnsweredWhole)
+// Lines across the program's read buffer, the longest plate among them, and a line longer
+// than the buffer itself.
+TEST(CliList, LongListsAreAnsweredAcrossReads)
 {
     std::string input, expected;
     for (int i = 0; i < 150000; ++i) {
@@ -228,15 +303,19 @@ TEST(CliList, LongListsAndLongLinesAreAnsweredWhole)
         input += plate + (i % 7 ? "\n" : "\r\n");
         expected += plate + "\t" + (i % 3 ? kYueB : kJingA) + "\n";
     }
-    const std::string longPlate = "粤B" + std::string(3 << 20, '7');
-    input += longPlate + "\n京Z1";
-    expected += longPlate + "\t" + kYueB + "\n京Z1\t\n";
+    for (int i = 0; i < 100; ++i) {
+        input += plateOfSize(4096) + "\n";
+        expected += plateOfSize(4096) + "\t" + kYueB + "\n";
+    }
+    input += "粤B·" + std::string(3 << 20, '7') + "\n京Z1";
+    expected += "京Z1\t\n";
 
     const Result r = run({}, input);
     EXPECT_EQ(r.out.size(), expected.size());
     EXPECT_TRUE(r.out == expected) << "the rows differ from what was expected";
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tavelnor-lookup: line 150101: not a plate (longer than 4096 bytes): 粤B·" +
+                         std::string(58, '7') + "…\n");
+    EXPECT_EQ(r.status, 2);
 }
 
 TEST(CliList, UnreadableInputFails)
