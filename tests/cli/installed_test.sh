@@ -26,8 +26,15 @@ page=$work/usr/share/man/man1/tavelnor-lookup.1.gz
 [[ -x $program ]] || fail "no program at usr/bin/tavelnor-lookup"
 [[ -f $page ]] || fail "no manual page at usr/share/man/man1/tavelnor-lookup.1.gz"
 
-answer=$("$program" '粤B·12345')
-[[ $answer == '粤B广东省（粤）深圳市' ]] || fail "the installed program answered '$answer'"
+# A plate, and an abbreviation alone, whose answer is its own province's 13 lines (not 苏A's
+# 南京市), as an argument and in a list.
+answers() { # WHAT GOT EXPECTED
+    [[ $2 == "$3" ]] || fail "the installed program answered $1 with:"$'\n'"$2"
+}
+answers '粤B·12345' "$("$program" '粤B·12345')" '粤B广东省（粤）深圳市'
+answers '京' "$("$program" 京)" "$(printf '京%s北京市（京）北京市\n' A B C D E F G H J K L M Y)"
+answers 'a list of 京·' "$(printf '京·\n' | "$program")" \
+    "$(printf '京·\t京%s北京市（京）北京市\n' A B C D E F G H J K L M Y)"
 
 gzip -t "$page" || fail "the manual page is not a sound gzip file"
 export LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80
