@@ -9,16 +9,20 @@ namespace cli {
 
 using lookup::PlateTable;
 
-Answers::Answers()
-    : m_utf8Lines(PlateTable::lineCount()), m_asciiPlates(PlateTable::kProvinceCount * kAsciiLetters)
+Answers::Answers() : m_asciiPlates(PlateTable::kProvinceCount * kAsciiLetters)
 {
-    for (std::size_t i = 0; i < PlateTable::lineCount(); ++i) {
-        const std::u16string_view line = PlateTable::line(i);
-        appendUtf8(line, m_utf8Lines[i]);
+    // All lines in one block: a long list reads them over and over.
+    std::vector<std::size_t> ends;
+    for (const std::u16string_view line : PlateTable::lines()) {
+        appendUtf8(line, m_utf8Table);
+        ends.push_back(m_utf8Table.size());
         m_longestLine = std::max(m_longestLine, line.size());
+    }
+    for (std::size_t i = 0, start = 0; i < ends.size(); start = ends[i++]) {
+        m_utf8Lines.emplace_back(m_utf8Table.data() + start, ends[i] - start);
         // Every line starts with its province's abbreviation.
-        if (const auto province = provinceIndex(line.front()))
-            m_provinceLines[*province].emplace_back(m_utf8Lines[i]);
+        if (const auto province = provinceIndex(PlateTable::line(i).front()))
+            m_provinceLines[*province].push_back(m_utf8Lines.back());
     }
 }
 

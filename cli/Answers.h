@@ -59,7 +59,8 @@ private:
     Answer search(std::u16string search);
     Answer newPlate(const PlateQuery &plate);
 
-    std::vector<std::string> m_utf8Lines; // the table in UTF-8, line by line
+    std::string m_utf8Table;                   // the table in UTF-8
+    std::vector<std::string_view> m_utf8Lines; // and line by line
     std::array<Lines, lookup::PlateTable::kProvinceCount> m_provinceLines;
     std::size_t m_longestLine = 0; // in code units: a longer search matches nothing
 

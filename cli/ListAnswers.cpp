@@ -54,10 +54,7 @@ std::optional<Answer> ListAnswers::usualPlate(std::string_view bytes)
         return std::nullopt;
     const char16_t letter = b[at];
     // The number after the letter is ASCII more often than not.
-    unsigned char high = 0;
-    for (std::size_t i = at + 1; i < bytes.size(); ++i)
-        high |= b[i];
-    if (high >= 0x80 && !isUtf8(bytes.substr(at + 1)))
+    if (const std::string_view rest = bytes.substr(at + 1); !isAscii(rest) && !isUtf8(rest))
         return std::nullopt;
     return m_answers.plate({*province, std::u16string_view(&letter, 1)});
 }

@@ -23,30 +23,6 @@ void Output::putLong(std::string_view bytes)
     }
 }
 
-void Output::putRow(std::string_view query, std::string_view line)
-{
-    // One check of the room and two copies, the whole cost of a row.
-    const std::size_t size = query.size() + line.size() + 2;
-    if (size > std::size_t(m_end - m_at)) {
-        flush();
-        if (size > kSize) {
-            put(query);
-            put('\t');
-            put(line);
-            put('\n');
-            return;
-        }
-    }
-    char *at = m_at;
-    std::memcpy(at, query.data(), query.size());
-    at += query.size();
-    *at++ = '\t';
-    std::memcpy(at, line.data(), line.size());
-    at += line.size();
-    *at++ = '\n';
-    m_at = at;
-}
-
 void complain(std::string_view message)
 {
     std::string line = "tavelnor-lookup: ";

@@ -32,8 +32,22 @@ public:
         *m_at++ = c;
     }
 
-    // A row of the list form: `query`, a tab, `line`, a newline.
-    void putRow(std::string_view query, std::string_view line);
+    // A row of the list form: `query`, a tab, `line`, a newline. One check of the room and
+    // two copies are the whole cost of a row.
+    void putRow(std::string_view query, std::string_view line)
+    {
+        if (query.size() + line.size() + 2 > std::size_t(m_end - m_at)) {
+            putLong(query);
+            put('\t');
+            put(line);
+            put('\n');
+            return;
+        }
+        m_at = copy(m_at, query);
+        *m_at++ = '\t';
+        m_at = copy(m_at, line);
+        *m_at++ = '\n';
+    }
 
     // Writes what is buffered. After a failed write nothing more is written and the error
     // (an errno value) is kept for the end of the run.
@@ -42,6 +56,28 @@ public:
 
 private:
     static constexpr std::size_t kSize = std::size_t(1) << 16;
+
+    // A row's two pieces are mostly 8 to 64 bytes: two overlapping moves of a fixed size copy
+    // them without a call to memcpy for each.
+    static char *copy(char *to, std::string_view from)
+    {
+        const std::size_t n = from.size();
+        const char *const p = from.data();
+        if (n >= 32 && n <= 64) {
+            std::memcpy(to, p, 32);
+            std::memcpy(to + n - 32, p + n - 32, 32);
+        } else if (n >= 16 && n < 32) {
+            std::memcpy(to, p, 16);
+            std::memcpy(to + n - 16, p + n - 16, 16);
+        } else if (n >= 8 && n < 16) {
+            std::memcpy(to, p, 8);
+            std::memcpy(to + n - 8, p + n - 8, 8);
+        } else {
+            std::memcpy(to, p, n);
+        }
+        return to + n;
+    }
+
     void putLong(std::string_view bytes);
 
     int m_fd;

@@ -5,6 +5,8 @@
 // no surrogates encoded as UTF-8, nothing above U+10FFFF, no stray or missing continuation
 // bytes), so a malformed line is reported instead of being answered as something else.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,30 @@ bool decodeUtf8(std::string_view bytes, std::u16string &out);
 
 // Whether `bytes` is well-formed UTF-8, without decoding it anywhere.
 bool isUtf8(std::string_view bytes) noexcept;
+
+// Whether `bytes` is all ASCII: a word at a time, and a few bytes (a plate's number) in two
+// overlapping reads, without a loop.
+inline bool isAscii(std::string_view bytes) noexcept
+{
+    const char *p = bytes.data();
+    std::size_t n = bytes.size();
+    std::uint64_t any = 0;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        any |= first | last;
+    } else {
+        for (; n > 0; --n, ++p)
+            any |= static_cast<unsigned char>(*p);
+    }
+    return (any & 0x8080808080808080u) == 0;
+}
 
 // How many bytes at the end of `bytes` may belong to what follows when a long text is read
 // in pieces: the start of a character cut short, or a CR that may turn out to end the line.
