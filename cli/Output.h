@@ -72,7 +72,7 @@ private:
         } else if (n >= 8 && n < 16) {
             std::memcpy(to, p, 8);
             std::memcpy(to + n - 8, p + n - 8, 8);
-        } else {
+        } else if (n > 0) { // an empty view may have no bytes at all to point to
             std::memcpy(to, p, n);
         }
         return to + n;
