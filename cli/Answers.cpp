@@ -23,26 +23,49 @@ Answers::Answers() : m_asciiPlates(PlateTable::kProvinceCount * kAsciiLetters)
         // Every line starts with its province's abbreviation.
         if (const auto province = provinceIndex(PlateTable::line(i).front()))
             m_provinceLines[*province].push_back(m_utf8Lines.back());
+        for (const char16_t c : PlateTable::line(i)) {
+            if (const auto province = provinceIndex(c)) {
+                auto &mentioning = m_mentioning[*province];
+                if (mentioning.empty() || &mentioning.back().get() != &PlateTable::lines()[i])
+                    mentioning.emplace_back(PlateTable::lines()[i]);
+            }
+        }
     }
 }
 
 Answer Answers::search(std::u16string search)
 {
     if (search.size() > m_longestLine)
-        return {};
+        return {m_utf8Lines.data(), 0};
     if (const auto at = m_memo.find(search); at != m_memo.end())
         return at->second;
     if (m_memo.size() >= kMemoLimit) {
         m_memo.clear();
-        std::ranges::fill(m_asciiPlates, std::nullopt);
+        m_scattered.clear();
+        std::ranges::fill(m_asciiPlates, Answer());
     }
     // The window's scan over the same lines; each match is known by its place in the table.
-    Lines found;
+    std::vector<std::size_t> found;
     const auto &lines = PlateTable::lines();
-    lookup::scanLines(search, lines, [&](const lookup::PlateLine &line) {
-        found.emplace_back(m_utf8Lines[std::size_t(&line - lines.data())]);
-    });
-    return m_memo.emplace(std::move(search), std::move(found)).first->second;
+    const auto note = [&](const lookup::PlateLine &line) {
+        found.push_back(std::size_t(&line - lines.data()));
+    };
+    // A search that starts with an abbreviation (every plate's) can only be in the lines that
+    // hold it: a list's first plates then cost little to look up.
+    if (const auto province = search.empty() ? std::nullopt : provinceIndex(search.front()))
+        lookup::scanLines(search, m_mentioning[*province], note);
+    else
+        lookup::scanLines(search, lines, note);
+    Answer answer(m_utf8Lines.data(), 0);
+    if (!found.empty() && found.back() - found.front() + 1 == found.size()) {
+        answer = Answer(&m_utf8Lines[found.front()], found.size());
+    } else if (!found.empty()) {
+        Lines &kept = m_scattered.emplace_front();
+        for (const std::size_t i : found)
+            kept.push_back(m_utf8Lines[i]);
+        answer = kept;
+    }
+    return m_memo.emplace(std::move(search), answer).first->second;
 }
 
 // A plate not met before, or one whose letter is not ASCII.

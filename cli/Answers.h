@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstddef>
+#include <forward_list>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,8 +43,8 @@ public:
     Answer plate(const PlateQuery &plate)
     {
         if (plate.letter.size() == 1 && plate.letter[0] < kAsciiLetters) {
-            if (const auto &known = m_asciiPlates[asciiSlot(plate.province, plate.letter[0])])
-                return *known;
+            if (const Answer known = m_asciiPlates[asciiSlot(plate.province, plate.letter[0])]; known.data())
+                return known;
         }
         return newPlate(plate);
     }
@@ -62,16 +64,23 @@ private:
     std::string m_utf8Table;                   // the table in UTF-8
     std::vector<std::string_view> m_utf8Lines; // and line by line
     std::array<Lines, lookup::PlateTable::kProvinceCount> m_provinceLines;
+    // The table lines that hold each abbreviation anywhere, in table order.
+    std::array<std::vector<std::reference_wrapper<const lookup::PlateLine>>,
+               lookup::PlateTable::kProvinceCount>
+        m_mentioning;
     std::size_t m_longestLine = 0; // in code units: a longer search matches nothing
 
     // Distinct queries in a list are few, but the memo is emptied when it fills, so that it
-    // stays small whatever comes in.
-    std::unordered_map<std::u16string, Lines> m_memo;
+    // stays small whatever comes in. Most answers are neighbouring lines (a province's block)
+    // and are views of m_utf8Lines; the others' lines are kept in m_scattered. No answer's
+    // view is null, not even an empty one.
+    std::unordered_map<std::u16string, Answer> m_memo;
+    std::forward_list<Lines> m_scattered;
     static constexpr std::size_t kMemoLimit = std::size_t(1) << 13;
     // The memo's plate answers again by province and upper-cased ASCII letter, the usual
-    // plate, so that a long list finds them without hashing.
+    // plate, so that a long list finds them without hashing; null where not asked yet.
     static constexpr std::size_t kAsciiLetters = 128;
-    std::vector<std::optional<Answer>> m_asciiPlates;
+    std::vector<Answer> m_asciiPlates;
     static std::size_t asciiSlot(std::size_t province, char16_t letter)
     {
         return province * kAsciiLetters + lookup::upperAscii(letter);
