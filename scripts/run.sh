@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-# The program and tavelnor-lookup only: no tests, no benchmarks.
-scripts/build.sh build -DTAVELNOR_BUILD_TESTS=OFF -DTAVELNOR_BUILD_BENCH=OFF
+# The program and tavelnor-lookup only: no tests, no benchmarks. One translation unit per
+# target parses Qt's headers once, which halves a first build.
+scripts/build.sh build -DTAVELNOR_BUILD_TESTS=OFF -DTAVELNOR_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 exec build/window/Project1 "$@"
