@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# A long list through tavelnor-lookup against the floor of copying the same lines into two
-# columns with mawk:
+# A long list through tavelnor-lookup against mawk copying the same lines into two columns,
+# and against the floor of moving the bytes at all:
 #
 #   bench/cli/list_bench.sh TAVELNOR_LOOKUP CLI_BENCH_PLATES [COUNT [RUNS]]
 #
-# COUNT plates (two million by default) are written once by cli_bench_plates; then both
-# commands read them from a file and write to /dev/null, RUNS times each (5 by default),
-# taking turns so that a change in machine load hits both alike. Prints the median wall and
-# CPU (user + system) time of each and the ratios; the target is tavelnor-lookup within twice
-# mawk's time.
+# COUNT plates (two million by default) are written once by cli_bench_plates. Then, RUNS times
+# (5 by default) and always in the same turn, so that a change in the machine's load hits all
+# alike: tavelnor-lookup answers them, mawk '{print $0 "\t" $0}' copies them, cat reads them,
+# and cat reads a file as long as the program's answers; each from a file into /dev/null.
+# Prints the median wall and CPU (user + system) time of each, and the median of the run by
+# run ratios of tavelnor-lookup to mawk; the target is at most 0.5.
 set -euo pipefail
 
 if (($# < 2 || $# > 4)); then
@@ -28,44 +29,59 @@ command -v mawk >/dev/null || { echo "$0: mawk is not installed (scripts/setup.s
 work=$(mktemp -d "${TMPDIR:-/tmp}/cli_bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 list=$work/plates.txt
+answers=$work/answers.txt
 "$generator" "$count" >"$list"
 export LC_ALL=C.UTF-8
 
-# Both answer the same list once before timing, which also checks the program did the work:
-# one row or more per plate.
-rows=$("$program" <"$list" | wc -l) || true
+# The program's answers, kept as the file the last floor reads; they also show that it did
+# the work: one row or more per plate.
+"$program" <"$list" >"$answers" || (($? == 1))
+rows=$(wc -l <"$answers")
 floor_rows=$(mawk '{print $0 "\t" $0}' <"$list" | wc -l)
 if ((rows < count || floor_rows != count)); then
     echo "$0: expected at least $count rows, got $rows (mawk: $floor_rows)" >&2
     exit 1
 fi
 
-# "wall cpu" in seconds for one run of "$@" <list >/dev/null. Exit status 1 (some plate not
+# "wall cpu" in seconds for one run of "$@" <INPUT >/dev/null. Exit status 1 (some plate not
 # in the table) is the program's normal answer for such a list.
 measure() {
-    local TIMEFORMAT='%R %U %S' t
-    t=$({ time "$@" <"$list" >/dev/null 2>&1 || (($? == 1)); } 2>&1)
+    local input=$1 TIMEFORMAT='%R %U %S' t
+    shift
+    t=$({ time "$@" <"$input" >/dev/null 2>&1 || (($? == 1)); } 2>&1)
     read -r wall user sys <<<"$t"
     mawk -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN {print w, u + s}'
 }
 
-program_times=()
-floor_times=()
+: >"$work/times"
 for ((i = 0; i < runs; i++)); do
-    program_times+=("$(measure "$program")")
-    floor_times+=("$(measure mawk '{print $0 "\t" $0}')")
+    p=$(measure "$list" "$program")
+    m=$(measure "$list" mawk '{print $0 "\t" $0}')
+    ci=$(measure "$list" cat)
+    co=$(measure "$answers" cat)
+    echo "$p $m $ci $co" >>"$work/times"
 done
 
-median() { # column N of the lines on standard input
-    sort -g -k"$1","$1" | mawk -v c="$1" '{v[NR] = $c} END {print v[int((NR + 1) / 2)]}'
+# Medians of each column (program wall, cpu, mawk wall, cpu, cat in wall, cpu, cat out wall,
+# cpu) and of the two ratios taken run by run.
+mawk -v count="$count" -v in_bytes="$(stat -c %s "$list")" -v out_bytes="$(stat -c %s "$answers")" '
+function median(column,    i, n, v, j, t) {
+    n = NR
+    for (i = 1; i <= n; i++) v[i] = column == "rw" ? ratio_w[i] : column == "rc" ? ratio_c[i] : cell[i, column]
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
 }
-pw=$(printf '%s\n' "${program_times[@]}" | median 1)
-pc=$(printf '%s\n' "${program_times[@]}" | median 2)
-fw=$(printf '%s\n' "${floor_times[@]}" | median 1)
-fc=$(printf '%s\n' "${floor_times[@]}" | median 2)
-
-printf 'plates: %s (%s bytes), %s runs each, median seconds\n' "$count" "$(stat -c %s "$list")" "$runs"
-printf '%-18s %8s %8s\n' "" wall cpu
-printf '%-18s %8.3f %8.3f\n' tavelnor-lookup "$pw" "$pc" "mawk (floor)" "$fw" "$fc"
-mawk -v pw="$pw" -v pc="$pc" -v fw="$fw" -v fc="$fc" \
-    'BEGIN {printf "%-18s %8.2f %8.2f   (target: at most 2)\n", "ratio", pw / fw, pc / fc}'
+{
+    for (c = 1; c <= 8; c++) cell[NR, c] = $c
+    ratio_w[NR] = $3 > 0 ? $1 / $3 : 0
+    ratio_c[NR] = $4 > 0 ? $2 / $4 : 0
+}
+END {
+    printf "plates: %d (%d bytes in, %d bytes of answers out), %d runs each in turn, median seconds\n", count, in_bytes, out_bytes, NR
+    printf "%-34s %8s %8s\n", "", "wall", "cpu"
+    printf "%-34s %8.3f %8.3f\n", "tavelnor-lookup", median(1), median(2)
+    printf "%-34s %8.3f %8.3f\n", "mawk {print $0 \"\\t\" $0}", median(3), median(4)
+    printf "%-34s %8.3f %8.3f\n", "floor: cat of the list", median(5), median(6)
+    printf "%-34s %8.3f %8.3f\n", "floor: cat of as long an output", median(7), median(8)
+    printf "%-34s %8.2f %8.2f   (target: at most 0.5)\n", "tavelnor-lookup / mawk, run by run", median("rw"), median("rc")
+}' "$work/times"

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The peak memory of tavelnor-lookup on inputs far larger than a list, each made as it is
+# piped in, so that nothing big touches the disk:
+#
+#   bench/cli/memory_bench.sh TAVELNOR_LOOKUP CLI_BENCH_PLATES
+#
+# Prints, for each input, the program's exit status, its peak resident memory (as GNU time
+# reports it) and the seconds it took; the target is under 16 MiB for every one. The first row
+# is the program doing nothing (--version), the floor any run starts from.
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 TAVELNOR_LOOKUP CLI_BENCH_PLATES" >&2
+    exit 2
+fi
+program=$1
+generator=$2
+for file in "$program" "$generator"; do
+    [[ -x $file ]] || { echo "$0: not an executable: $file" >&2; exit 2; }
+done
+[[ -x /usr/bin/time ]] || { echo "$0: GNU time (/usr/bin/time) is not installed" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/cli_memory.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C.UTF-8
+gib=$((1 << 30))
+
+# The program reads standard input with ARGS; its answers and messages are thrown away.
+measure() { # TITLE ARGS...
+    local title=$1
+    shift
+    /usr/bin/time -o "$work/time" -f '%x %M %e' "$program" "$@" >/dev/null 2>&1 || true
+    # (A first line says when the status is not 0.)
+    read -r status kib seconds < <(tail -n 1 "$work/time")
+    mawk -v t="$title" -v s="$status" -v k="$kib" -v e="$seconds" \
+        'BEGIN {printf "%-44s %6s %10.1f %9.2f\n", t, s, k / 1024, e}'
+}
+a_line() { # BYTES of 'A', no newline
+    head -c "$1" /dev/zero | tr '\0' A
+}
+
+printf '%-44s %6s %10s %9s\n' input status "peak MiB" seconds
+measure "nothing (--version)" --version </dev/null
+a_line "$gib" | measure "a 1 GiB line without a newline"
+{ a_line 100000000; echo; "$generator" 1000000; } | measure "a 100 MB line, then a million plates"
+# About 10.7 bytes a plate: enough of them for a gibibyte, cut there.
+{ "$generator" 101000000 || true; } | head -c "$gib" | measure "a 1 GiB list of plates"
+head -c $((256 << 20)) /dev/urandom | measure "256 MiB of random bytes"
+seq 1 200000 | mawk '{print "第" $0 "区"}' | measure "200,000 distinct places (--place)" --place
