@@ -52,18 +52,11 @@ std::optional<Answer> ListAnswers::usualPlate(std::string_view bytes)
         ++at;
     if (at == bytes.size() || b[at] >= 0x80)
         return std::nullopt;
+    const char16_t letter = b[at];
     // The number after the letter is ASCII more often than not.
     if (const std::string_view rest = bytes.substr(at + 1); !isAscii(rest) && !isUtf8(rest))
         return std::nullopt;
-    // The letter as a view of a constant rather than of a local spares the function a guard of
-    // its stack.
-    static constexpr auto kAscii = [] {
-        std::array<char16_t, 128> units{};
-        for (std::size_t i = 0; i < units.size(); ++i)
-            units[i] = char16_t(i);
-        return units;
-    }();
-    return m_answers.plate({*province, std::u16string_view(&kAscii[b[at]], 1)});
+    return m_answers.plate({*province, std::u16string_view(&letter, 1)});
 }
 
 void ListAnswers::line(std::string_view bytes)
@@ -95,8 +88,7 @@ void ListAnswers::line(std::string_view bytes)
             return;
         }
     }
-    // No match is a row with an empty second column; taken as such a row without a branch,
-    // since in a long list it comes and goes at random.
+    // No match is a row with an empty second column, written like any other row.
     static constexpr std::string_view kNoLine[] = {""};
     m_status = worse(m_status, answer->empty() ? Status::SomeUnmatched : Status::AllMatched);
     for (std::string_view found : answer->empty() ? Answer(kNoLine) : *answer)
