@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,7 @@ TEST_P(Utf8Valid, DecodesAndEncodesBack)
     const Valid &c = GetParam();
     std::u16string units = u"left over from before";
     ASSERT_TRUE(cli::decodeUtf8(c.bytes, units));
+    EXPECT_TRUE(cli::isUtf8(c.bytes));
     EXPECT_EQ(units, c.units);
     std::string bytes;
     cli::appendUtf8(units, bytes);
@@ -102,9 +105,52 @@ TEST_P(Utf8Invalid, IsRejected)
 {
     std::u16string units;
     EXPECT_FALSE(cli::decodeUtf8(GetParam().bytes, units));
+    EXPECT_FALSE(cli::isUtf8(GetParam().bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Utf8Invalid, testing::ValuesIn(kInvalid));
+
+// A line too long to hold is judged in pieces, each cut before what unfinishedTail keeps back:
+// wherever the cut falls, the pieces must be well-formed exactly when the whole is.
+TEST(Utf8Pieces, ACutAnywhereJudgesAsTheWhole)
+{
+    std::vector<std::string_view> texts;
+    for (const Valid &c : kValid)
+        texts.push_back(c.bytes);
+    for (const Invalid &c : kInvalid)
+        texts.push_back(c.bytes);
+    texts.insert(texts.end(), {"粤B·12345\r", "a\r\rb", "\xF0\x9F\x98\x80\xE3\x80\x80x", "\xE4\xB8\r",
+                               "\x80\x80\x80\x80", "中\xB8\xAD"});
+    for (const std::string_view text : texts) {
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            const std::size_t keep = cli::unfinishedTail(text.substr(0, cut));
+            ASSERT_LE(keep, std::min<std::size_t>(cut, 3));
+            const bool pieces =
+                cli::isUtf8(text.substr(0, cut - keep)) && cli::isUtf8(text.substr(cut - keep));
+            EXPECT_EQ(pieces, cli::isUtf8(text))
+                << "cut at " << cut << " in " << testing::PrintToString(text);
+        }
+    }
+    // A CR at a piece's end may yet end the line, so it waits for the next piece.
+    EXPECT_EQ(cli::unfinishedTail("粤B1\r"), 1u);
+    EXPECT_EQ(cli::unfinishedTail("粤B1"), 0u);
+    EXPECT_EQ(cli::unfinishedTail("粤"), 3u);
+}
+
+TEST(Utf8Ascii, EveryByteAboveAsciiIsSeen)
+{
+    for (std::size_t size = 0; size <= 20; ++size) {
+        std::string text(size, '7');
+        EXPECT_TRUE(cli::isAscii(text)) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            for (const char high : {'\x80', '\xFF'}) {
+                text[at] = high;
+                EXPECT_FALSE(cli::isAscii(text)) << "byte " << at << " of " << size;
+                text[at] = '7';
+            }
+        }
+    }
+}
 
 TEST(Utf8Encode, LoneSurrogatesBecomeReplacementCharacters)
 {
