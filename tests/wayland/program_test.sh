@@ -37,11 +37,12 @@ ulimit -c 0
 no_display_line='Tavelnor needs a display: neither an X display (DISPLAY) nor a Wayland display (WAYLAND_DISPLAY) can be reached. Start it in a desktop session, or on a virtual X server: xvfb-run -a Project1 (package xvfb).'
 no_plugin_line="Tavelnor found a Wayland display but no X display, and Qt's Wayland plugin is not installed: install qt6-wayland, or run it where Xwayland is available."
 
-# expect_refusal LINE PROGRAM [VAR=value...]: the program prints LINE alone and exits with 1.
+# expect_refusal LINE PROGRAM [VAR=value...]: the program prints LINE alone and exits with 1
+# (a program that keeps running ends after 30 s with 124).
 expect_refusal() {
     local line=$1 binary=$2 out code
     shift 2
-    out=$(env "$@" "$binary" 2>&1) && code=0 || code=$?
+    out=$(timeout 30 env "$@" "$binary" 2>&1) && code=0 || code=$?
     [ "$code" -eq 1 ] || fail "exit code $code, not 1, with $*: $out"
     [ "$out" = "$line" ] || fail "with $*, the program said: $out"
 }
@@ -177,7 +178,7 @@ wayland)
     copy=$app/$(basename "$program")
     expect_refusal "$no_plugin_line" "$copy" WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME"
     # Qt itself finds no Wayland plugin there either.
-    out=$(env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" "$copy" 2>&1) &&
+    out=$(timeout 30 env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" "$copy" 2>&1) &&
         fail "the copy ran on Wayland: $out"
     grep -q 'Could not find the Qt platform plugin "wayland"' <<<"$out" ||
         fail "Qt found a Wayland plugin for the copy: $out"
