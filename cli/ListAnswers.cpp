@@ -32,13 +32,11 @@ bool isBlankUtf8(std::string_view bytes) noexcept
     return true;
 }
 
-} // namespace
-
 // The usual plate in a list: an abbreviation, ASCII separators, an ASCII letter, then
 // anything well-formed (粤B12345, 粤 b 12345, 粤B·12345). Read from the bytes as parsePlate
 // reads the decoded text, it spares decoding the line; null for any other line, which is
 // then decoded and parsed in full.
-std::optional<Answer> ListAnswers::usualPlate(std::string_view bytes)
+std::optional<Answer> usualPlate(std::string_view bytes, Answers &answers)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
     // Every abbreviation is a three-byte character, so three bytes that decode to one are it.
@@ -56,8 +54,10 @@ std::optional<Answer> ListAnswers::usualPlate(std::string_view bytes)
     // The number after the letter is ASCII more often than not.
     if (const std::string_view rest = bytes.substr(at + 1); !isAscii(rest) && !isUtf8(rest))
         return std::nullopt;
-    return m_answers.plate({*province, std::u16string_view(&letter, 1)});
+    return answers.plate({*province, std::u16string_view(&letter, 1)});
 }
+
+} // namespace
 
 void ListAnswers::line(std::string_view bytes)
 {
@@ -70,7 +70,7 @@ void ListAnswers::line(std::string_view bytes)
         endLongLine();
         return;
     }
-    auto answer = m_kind == QueryKind::Plate ? usualPlate(bytes) : std::nullopt;
+    auto answer = m_kind == QueryKind::Plate ? usualPlate(bytes, m_answers) : std::nullopt;
     if (!answer) {
         const char16_t *const end = decodeUtf8(bytes, m_text.data());
         if (!end) {

@@ -40,7 +40,6 @@ private:
         bool valid = true;
         bool blank = true;
     };
-    std::optional<Answer> usualPlate(std::string_view bytes);
     // Counts the line and drops a byte order mark opening the first.
     std::string_view beginLine(std::string_view bytes)
     {
