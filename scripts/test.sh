@@ -10,8 +10,11 @@ scripts/check_format.sh
 # A test whose tool is missing fails the configure here instead of dropping out of the run.
 strict=-DTAVELNOR_STRICT_TESTS=ON
 
-# The program, its tests and the benchmarks (built, not timed here), with the system compiler.
-scripts/build.sh build-tests "$strict" -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON
+# The program, its tests and the benchmarks (built, not timed here), with the system compiler,
+# one translation unit per target as scripts/run.sh builds it; the sanitizer tree below builds
+# file by file, so each file must still stand on its own.
+scripts/build.sh build-tests "$strict" -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON \
+    -DCMAKE_UNITY_BUILD=ON
 ctest --test-dir build-tests --output-on-failure --timeout 600
 
 # Everything again under the sanitizers, with clang (whose libFuzzer the fuzz targets need).
