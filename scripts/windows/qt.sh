@@ -57,18 +57,31 @@ key=$({
 } | sha256sum | cut -c1-12)
 prefix=$cache/qt-win-$qt_version-$key
 
+src_root=$cache/src
+src=$src_root/qt6-base-$deb_version
+fetch_source() {
+    if [ ! -f "$src/.unpacked" ]; then
+        mkdir -p "$src_root"
+        "$here/fetch-source.sh" qt6-base "$deb_version" "$src_root" "$src"
+    fi
+}
+# The licence texts the packages carry, from the source the build used.
+notices=$prefix/share/tavelnor/licenses
+write_notices() {
+    python3 "$here/qt-notices.py" "$src" "$notices" "$deb_version" "${options[@]}"
+}
+
 if [ -f "$prefix/.complete" ]; then
+    if [ ! -f "$notices/qt-build.txt" ]; then
+        fetch_source
+        write_notices
+    fi
     echo "windows: Qt $qt_version for Windows found in $prefix" >&2
     echo "$prefix"
     exit 0
 fi
 
-src_root=$cache/src
-mkdir -p "$src_root"
-src=$src_root/qt6-base-$deb_version
-if [ ! -f "$src/.unpacked" ]; then
-    "$here/fetch-source.sh" qt6-base "$deb_version" "$src_root" "$src"
-fi
+fetch_source
 
 # Patches are applied to a private copy so the pristine tree can serve other keys.
 tree=$src
@@ -107,6 +120,7 @@ echo "windows: configured in $((configured - started)) s; building (ninja shows 
 cmake --build "$build" --parallel "$jobs" >&2
 rm -rf "$prefix"
 cmake --install "$build" >"$build/install.log"
+write_notices
 built=$(date +%s)
 printf 'configure %s s, build and install %s s, %s\n' "$((configured - started))" \
     "$((built - configured))" "$(date -u +%FT%TZ)" >"$prefix/.build-time"
