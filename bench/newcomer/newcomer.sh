@@ -72,6 +72,8 @@ fresh_root() {
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mkdir -p "$root/tmp/.X11-unix"
+    # A machine that never ran an X server has no socket folder yet.
+    [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 }
 
@@ -128,4 +130,4 @@ echo "stages:"
 stage "apt-get update" apt-get update -qq
 stage "download" DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends --download-only $list
 stage "unpack and configure" DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $list
-stage "build (scripts/build.sh)" "cd /src/tavelnor && scripts/build.sh build -DTAVELNOR_BUILD_TESTS=OFF -DTAVELNOR_BUILD_BENCH=OFF"
+stage "build (as scripts/run.sh)" "cd /src/tavelnor && $(sed -n 's/^\(scripts\/build.sh .*\)$/\1/p' "$repo/scripts/run.sh")"
