@@ -14,8 +14,10 @@ run_packages=(
 
 # The tests: sanitizer and fuzzing compiler, format check, test and benchmark libraries, Qt's
 # translations, the second CJK face the form falls back on, X tools and screenshots, a Wayland
-# compositor, the screen-reader bus and client, the package checkers, MinGW for the Windows
-# files, and mawk and man for the command line's benchmark and manual page.
+# compositor, the screen-reader bus and client, the package checkers, mawk and man for the
+# command line's benchmark and manual page; for the Windows build, MinGW, the installer tool,
+# Wine to try both, the clipboard tool the Wine tests read answers with, and what fetching Qt's
+# source and writing its notices use.
 test_packages=(
     clang libclang-rt-dev clang-format
     libgtest-dev libbenchmark-dev libx11-dev
@@ -24,8 +26,9 @@ test_packages=(
     weston xwayland qt6-wayland
     at-spi2-core python3-pyatspi dbus
     appstream desktop-file-utils dpkg-dev file lintian
-    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64
     mawk man-db gzip
+    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 nsis wine64 xclip zip unzip
+    python3 xz-utils
 )
 
 missing() {
