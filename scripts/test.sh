@@ -10,11 +10,15 @@ scripts/check_format.sh
 # A test whose tool is missing fails the configure here instead of dropping out of the run.
 strict=-DTAVELNOR_STRICT_TESTS=ON
 
+# Qt for Windows, for the Windows build and its tests under Wine: built from Debian's source the
+# first time (about half an hour on two cores), then found in ~/.cache/tavelnor.
+qt_windows=$(scripts/windows/qt.sh | tail -n 1)
+
 # The program, its tests and the benchmarks (built, not timed here), with the system compiler,
 # one translation unit per target as scripts/run.sh builds it; the sanitizer tree below builds
 # file by file, so each file must still stand on its own.
 scripts/build.sh build-tests "$strict" -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON \
-    -DCMAKE_UNITY_BUILD=ON
+    -DCMAKE_UNITY_BUILD=ON -DTAVELNOR_WINDOWS_QT="$qt_windows"
 ctest --test-dir build-tests --output-on-failure --timeout 600
 
 # Everything again under the sanitizers, with clang (whose libFuzzer the fuzz targets need).

@@ -39,11 +39,16 @@ void ButtonTabsStyle::drawControl(ControlElement element, const QStyleOption *op
                 button.palette.setColor(QPalette::Button, tab->palette.color(QPalette::Mid));
             }
             baseStyle()->drawControl(CE_PushButtonBevel, &button, painter, widget);
-            if (tab->state & State_HasFocus) {
-                QStyleOptionFocusRect focus;
-                focus.QStyleOption::operator=(button);
-                focus.rect = button.rect.adjusted(2, 2, -2, -2);
-                baseStyle()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+            // Focus reached from the keyboard shows as an outline in the highlight colour.
+            // Not Fusion's focus frame: its light fill would make the pressed button look
+            // raised beside the others.
+            if ((tab->state & State_HasFocus) && (tab->state & State_KeyboardFocusChange)) {
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing, true);
+                painter->setPen(QPen(tab->palette.color(QPalette::Highlight), 1));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRoundedRect(QRectF(button.rect).adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
+                painter->restore();
             }
             return;
         }

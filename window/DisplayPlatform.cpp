@@ -26,6 +26,7 @@ namespace {
 
 constexpr char catchPlatform[] = "offscreen";
 
+#ifdef TAVELNOR_X11_OR_WAYLAND
 bool isSet(const char *name)
 {
     const char *value = std::getenv(name);
@@ -41,6 +42,7 @@ bool platformArgument(int argc, char **argv)
     }
     return false;
 }
+#endif
 
 void sayLine(std::string_view line)
 {
@@ -71,10 +73,12 @@ State &state()
     return s;
 }
 
+#ifdef TAVELNOR_X11_OR_WAYLAND
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     state().held.append({type, QByteArray(context.category), text});
 }
+#endif
 
 } // namespace
 

@@ -1,9 +1,13 @@
 #include "FormFonts.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace FormFonts {
 
@@ -52,6 +56,25 @@ void apply(QWidget *form)
         // An editable combo box's text field does not take the box's font by itself.
         if (auto *combo = qobject_cast<QComboBox *>(child); combo && combo->lineEdit())
             combo->lineEdit()->setFont(font);
+    }
+}
+
+void fitLabels(QWidget *form)
+{
+    for (QLabel *label : form->findChildren<QLabel *>()) {
+        QWidget *parent = label->parentWidget();
+        // A layout sizes its own labels (the status bar's panel).
+        if (!parent || (parent->layout() && parent->layout()->indexOf(label) >= 0))
+            continue;
+        QSize size = label->size();
+        const int frame = 2 * (label->margin() + label->frameWidth());
+        if (label->wordWrap())
+            size.setHeight(std::max(size.height(), label->heightForWidth(size.width())));
+        else
+            size.setWidth(
+                std::max(size.width(), label->fontMetrics().horizontalAdvance(label->text()) + frame));
+        label->resize(
+            size.boundedTo(parent->size() - QSize(label->x(), label->y())).expandedTo(label->size()));
     }
 }
 

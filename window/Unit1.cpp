@@ -84,6 +84,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm1)
 
     ButtonTabsStyle::apply(PageControl1);
     Label1->setText(AboutText());
+    FormFonts::fitLabels(this);
     PageControl1->setCurrentWidget(TabSheet1);
 
     m_defaultButtons = new DefaultButtonRule(this);

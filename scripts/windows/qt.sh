@@ -40,6 +40,9 @@ options=(
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF
     -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
+    # The DirectWrite font database is built only with Direct2D, yet the Windows plugin asks
+    # for it whenever directwrite3 is on; the program uses the default GDI one.
+    -DFEATURE_directwrite3=OFF
     -DFEATURE_testlib=ON -DFEATURE_widgets=ON
     # OpenGL goes through its input, not FEATURE_opengl: that one alone leaves dynamic OpenGL
     # on, and the Windows plugin then compiles its dynamicgl branch without OpenGL.

@@ -2,8 +2,8 @@
 # Screenshots of both pages of Project1.exe under Wine on Xvfb, after the typical request
 # (the letter box double-clicked, b, Enter):
 #   scripts/windows/screenshots.sh [PROJECT1_EXE] [OUT_DIR] [SCALE]
-# SCALE is Qt's scale factor (1 = 100 %, 2 = 200 %); the pictures are named query-wine.png,
-# about-wine.png, or with -2x for SCALE 2.
+# SCALE is the display scale a Windows user sets (1 = 100 %, 2 = 200 %), given to Wine as its
+# pixels per inch; the pictures are named query-wine.png, about-wine.png, or with -2x for SCALE 2.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 exe=${1:-build/windows/window/Project1.exe}
@@ -14,10 +14,12 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 source tests/processes.sh
 source tests/windows/wine.sh
-export QT_SCALE_FACTOR=$scale
 suffix=$([ "$scale" = 1 ] && echo "-wine" || echo "-wine-${scale}x")
 mkdir -p "$out"
 wine_fresh_prefix
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$((96 * scale))" /f \
+    >>"$wine_log" 2>&1
+wine_settle
 
 wine_start "$exe"
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tavelnor' | head -n 1) || fail "no window"

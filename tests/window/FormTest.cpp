@@ -1,6 +1,7 @@
 // The main window as defined: every control's kind, place, size, caption and font, the tab
 // order, the table's carrier, the identity texts, the update address, the dark style.
 #include "ButtonTabsStyle.h"
+#include "FormFonts.h"
 #include "StyleManager.h"
 #include "Unit1.h"
 #include "UrlCatcher.h"
@@ -108,6 +109,8 @@ private slots:
     void updateButtonOpensTheAddressEachTimeAndChangesNothing();
     void aboutText();
     void fontsAreSongStyleCjkAtTheirHeights();
+    void labelsGrowToAWiderFaceAndNoFurther_data();
+    void labelsGrowToAWiderFaceAndNoFurther();
     void darkPaletteReachesEveryControl();
     void selectedTabLooksPressedAndFocusLooksLikeFocus();
     void styleNamesIgnoreCase();
@@ -184,7 +187,17 @@ void FormTest::controls()
     QVERIFY2(w, qPrintable(name));
     QVERIFY(w->inherits(kind.toLatin1().constData()));
     QCOMPARE(parentName(w), parent);
-    QCOMPARE(w->geometry(), geometry);
+    QRect expected = geometry;
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        // Where the face in use is wider or taller than 宋体 (Wine's stand-in is), the label
+        // grows to its text; with the designed metrics it keeps its designed size.
+        const QFontMetrics metrics(label->font());
+        if (label->wordWrap())
+            expected.setHeight(std::max(geometry.height(), label->heightForWidth(geometry.width())));
+        else
+            expected.setWidth(std::max(geometry.width(), metrics.horizontalAdvance(caption)));
+    }
+    QCOMPARE(w->geometry(), expected);
     if (name != QLatin1String("Memo_Data"))
         QCOMPARE(text(w), caption);
     QCOMPARE(w->font().pixelSize(), fontPixels);
@@ -378,6 +391,46 @@ void FormTest::fontsAreSongStyleCjkAtTheirHeights()
     QCOMPARE(m_form->StatusBar1->findChild<QLabel *>()->font().pixelSize(), 13);
 }
 
+void FormTest::labelsGrowToAWiderFaceAndNoFurther_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("one line, its own face") << QStringLiteral("Label3") << 19 << false;
+    QTest::newRow("one line, a wider face") << QStringLiteral("Label3") << 21 << true;
+    QTest::newRow("wrapped, its own face") << QStringLiteral("Label1") << 13 << false;
+    QTest::newRow("wrapped, a taller face") << QStringLiteral("Label1") << 16 << true;
+    QTest::newRow("wider than its parent") << QStringLiteral("Label3") << 40 << true;
+}
+
+void FormTest::labelsGrowToAWiderFaceAndNoFurther()
+{
+    QFETCH(QString, label);
+    QFETCH(int, pixels);
+    QFETCH(bool, grows);
+    auto *l = m_form->findChild<QLabel *>(label);
+    const QRect before = l->geometry();
+    l->setFont(FormFonts::songFont(pixels));
+    FormFonts::fitLabels(m_form.get());
+    const QRect after = l->geometry();
+    QCOMPARE(after.topLeft(), before.topLeft());
+    QCOMPARE(after != before, grows);
+    const QRect room = l->parentWidget()->rect();
+    QVERIFY(room.contains(after));
+    if (l->wordWrap()) {
+        QCOMPARE(after.width(), before.width());
+        QVERIFY(after.height() >=
+                std::min(l->heightForWidth(after.width()), room.bottom() - after.top() + 1));
+    } else {
+        QCOMPARE(after.height(), before.height());
+        QVERIFY(after.width() >=
+                std::min(l->fontMetrics().horizontalAdvance(l->text()), room.right() - after.left() + 1));
+    }
+    // Applied again, nothing moves.
+    FormFonts::fitLabels(m_form.get());
+    QCOMPARE(l->geometry(), after);
+}
+
 void FormTest::darkPaletteReachesEveryControl()
 {
     QList<QWidget *> widgets = m_form->findChildren<QWidget *>();
@@ -406,6 +459,7 @@ void FormTest::selectedTabLooksPressedAndFocusLooksLikeFocus()
         const qreal ratio = image.devicePixelRatio();
         const QRect logical(w->mapTo(m_form.get(), area.topLeft()), area.size());
         const QRect r(QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toRect());
+        // lightness: of the greys only, so that a focus mark does not count as a lighter button.
         struct
         {
             int coloured = 0;
@@ -414,11 +468,13 @@ void FormTest::selectedTabLooksPressedAndFocusLooksLikeFocus()
         for (int y = r.top(); y <= r.bottom(); ++y) {
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QColor c = QColor(image.pixel(x, y)).toHsv();
-                seen.coloured += c.hsvSaturation() > 80 && c.value() > 60;
-                seen.lightness += c.lightness();
+                if (c.hsvSaturation() > 80 && c.value() > 60)
+                    ++seen.coloured;
+                else
+                    seen.lightness += c.lightness();
             }
         }
-        seen.lightness /= double(r.width()) * r.height();
+        seen.lightness /= double(r.width()) * r.height() - seen.coloured;
         return seen;
     };
     QApplication::setActiveWindow(m_form.get());
@@ -437,6 +493,17 @@ void FormTest::selectedTabLooksPressedAndFocusLooksLikeFocus()
     QCOMPARE(QApplication::focusWidget(), bar);
     QVERIFY(look(bar, bar->tabRect(0)).coloured > 0);
     QCOMPARE(look(m_form->Button1, m_form->Button1->rect()).coloured, 0);
+
+    // Right to 关于: the About page shows, its tab is the pressed one and the focused one.
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(m_form->PageControl1->currentIndex(), 1);
+    QVERIFY(look(bar, bar->tabRect(1)).coloured > 0);
+    QCOMPARE(look(bar, bar->tabRect(0)).coloured, 0);
+    QVERIFY2(look(bar, bar->tabRect(1)).lightness + 3 < look(bar, bar->tabRect(0)).lightness,
+             qPrintable(QStringLiteral("关于 %1, Tavelnor %2")
+                            .arg(look(bar, bar->tabRect(1)).lightness)
+                            .arg(look(bar, bar->tabRect(0)).lightness)));
+    QTest::keyClick(bar, Qt::Key_Left);
 
     // A click moves the focus, and it still shows where it went.
     QTest::mouseClick(m_form->Button3, Qt::LeftButton);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # packages_test.sh BUILD_DIR RELEASE: the Windows programs are single files (every DLL they load
-# is one Windows itself has, as Wine's set of system DLLs shows, so no MinGW runtime or Qt DLL),
+# is one Windows itself has, as Wine's set of system DLLs and API sets shows, so no MinGW runtime
+# or Qt DLL),
 # and the zip holds them with the licence texts and nothing else.
 set -euo pipefail
 build=$1 release=$2
@@ -16,12 +17,17 @@ for exe in "$build/window/Project1.exe" "$build/cli/tavelnor-lookup.exe"; do
     dlls=$("$objdump" -p "$exe" | awk '/DLL Name:/ { print tolower($3) }')
     [ -n "$dlls" ] || fail "$exe imports nothing"
     for dll in $dlls; do
+        # API sets (api-ms-win-*) are names the Windows loader maps to its own DLLs; Wine
+        # maps them too, without a file for each.
+        [[ $dll == api-ms-win-* ]] && continue
         [ -e "$system_dlls/$dll" ] || fail "$(basename "$exe") needs $dll, which Windows does not have"
     done
     echo "$(basename "$exe"): $(stat -c %s "$exe") bytes; imports $(tr "\n" " " <<<"$dlls")"
 done
 # Project1 is a window program (subsystem 2): no console opens with it.
-"$objdump" -p "$build/window/Project1.exe" | grep -q '^Subsystem[[:space:]]*00000002' ||
+# (Read whole first: grep -q stops early, and pipefail would count objdump's broken pipe.)
+headers=$("$objdump" -p "$build/window/Project1.exe")
+grep -q '^Subsystem[[:space:]]*00000002' <<<"$headers" ||
     fail "Project1.exe is not a Windows GUI program"
 
 zip=$build/Tavelnor-$release-win64.zip
@@ -39,8 +45,10 @@ grep -q "Written offer" <<<"$notice" || fail "Qt-NOTICE.txt has no written offer
 grep -q "Relinking" <<<"$notice" || fail "Qt-NOTICE.txt has no relinking note"
 grep -q "$release" <<<"$notice" || fail "Qt-NOTICE.txt does not name the release"
 third=$(unzip -p "$zip" "$top/licenses/THIRD-PARTY.txt")
+# Each part has a heading (a line underlined with dashes) that names it.
+headings=$(awk '/^-+$/ && prev != "" { print prev } { prev = $0 }' <<<"$third")
 for part in zlib PCRE2 HarfBuzz LibPNG "MinGW-w64 runtime" "GCC runtime"; do
-    grep -qi "^$part" <<<"$third" || fail "THIRD-PARTY.txt does not cover $part"
+    grep -qiF "$part" <<<"$headings" || fail "THIRD-PARTY.txt does not cover $part"
 done
 unzip -p "$zip" "$top/LICENSE.txt" | grep -q $'^MIT License\r$' || fail "LICENSE.txt is not ours with CRLF"
 installer=$build/Tavelnor-$release-win64.exe

@@ -3,7 +3,7 @@
 # removal (with its wineserver) afterwards.
 set -euo pipefail
 action=$1
-export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=${TAVELNOR_WINE64:-/usr/lib/wine/wine64}
 wineserver=${TAVELNOR_WINESERVER:-/usr/lib/wine/wineserver}
 case $action in

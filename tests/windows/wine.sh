@@ -15,8 +15,9 @@ wineserver=${TAVELNOR_WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/
 [ -x "$wine" ] || fail "no wine64 at $wine"
 [ -x "$wineserver" ] || fail "no wineserver at $wineserver"
 export WINEDEBUG=-all
-# No prompt to install Mono or Gecko, which nothing here needs.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No prompt to install Mono or Gecko, which nothing here needs, and no menu entries written
+# into the home folder outside the prefix for the Start-menu links.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine_prefix=
 wine_log=$scratch/wine.log
 : >"$wine_log"
