@@ -20,8 +20,9 @@ Answers::Answers() : m_asciiPlates(PlateTable::kProvinceCount * kAsciiLetters)
     }
     for (std::size_t i = 0, start = 0; i < ends.size(); start = ends[i++]) {
         m_utf8Lines.emplace_back(m_utf8Table.data() + start, ends[i] - start);
-        // Every line starts with its province's abbreviation.
-        if (const auto province = provinceIndex(PlateTable::line(i).front()))
+        // A province's own lines, which its abbreviation alone answers.
+        if (const auto province = provinceIndex(PlateTable::line(i).front());
+            province && lookup::isOwnLine(*province, PlateTable::line(i)))
             m_provinceLines[*province].push_back(m_utf8Lines.back());
         for (const char16_t c : PlateTable::line(i)) {
             if (const auto province = provinceIndex(c)) {
@@ -87,12 +88,9 @@ std::optional<Answer> Answers::query(QueryKind kind, std::u16string_view text)
 {
     if (kind == QueryKind::Place)
         return place(text);
-    const auto parsed = parsePlate(text);
-    if (!parsed)
-        return std::nullopt;
-    if (parsed->letter.empty())
-        return m_provinceLines[parsed->province];
-    return plate(*parsed);
+    return lookup::answerPlateText(
+        text, [this](std::size_t province) { return Answer(m_provinceLines[province]); },
+        [this](const PlateQuery &parsed) { return plate(parsed); });
 }
 
 } // namespace cli

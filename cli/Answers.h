@@ -19,6 +19,12 @@
 
 namespace cli {
 
+// Plate reading lives with the lookups, which the web page shares.
+using lookup::isPlateSeparator;
+using lookup::parsePlate;
+using lookup::PlateQuery;
+using lookup::provinceIndex;
+
 // The matching table lines as stored, in table order, in UTF-8; empty when nothing matched
 // (where the window would show its no-result line). A view of what Answers keeps: it holds
 // until the next query.

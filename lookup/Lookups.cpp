@@ -30,7 +30,8 @@ void removeAll(std::u16string &text, std::u16string_view what)
 
 void upperInPlace(std::u16string &text)
 {
-    std::ranges::transform(text, text.begin(), [](char16_t c) { return upperAscii(c); });
+    // std::transform rather than the ranges form: emscripten's libc++ (the web page) lacks it.
+    std::transform(text.begin(), text.end(), text.begin(), [](char16_t c) { return upperAscii(c); });
 }
 
 std::vector<std::u16string_view> collect(std::u16string_view search)

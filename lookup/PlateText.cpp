@@ -1,8 +1,8 @@
 #include "PlateText.h"
 
-#include "PlateTable.h"
+#include "Lookups.h"
 
-namespace cli {
+namespace lookup {
 
 namespace {
 
@@ -20,7 +20,7 @@ bool isLowSurrogate(char16_t c) noexcept
 
 const std::array<std::uint8_t, 0x10000> kProvinceOfUnit = [] {
     std::array<std::uint8_t, 0x10000> provinceOf{};
-    const auto &provinces = lookup::PlateTable::provinces();
+    const auto &provinces = PlateTable::provinces();
     for (std::size_t i = 0; i < provinces.size(); ++i)
         provinceOf[provinces[i].front()] = std::uint8_t(i + 1);
     return provinceOf;
@@ -42,4 +42,21 @@ std::optional<PlateQuery> parsePlate(std::u16string_view text) noexcept
     return PlateQuery{*province, text.substr(at, length)};
 }
 
-} // namespace cli
+std::vector<std::u16string_view> LookupByProvince(std::size_t province)
+{
+    std::vector<std::u16string_view> lines;
+    for (const PlateLine line : PlateTable::lines()) {
+        if (isOwnLine(province, line))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<std::vector<std::u16string_view>> LookupByPlateText(std::u16string_view text)
+{
+    return answerPlateText(text, LookupByProvince, [](const PlateQuery &plate) {
+        return LookupByPlate(PlateTable::provinces()[plate.province], plate.letter);
+    });
+}
+
+} // namespace lookup
