@@ -32,11 +32,9 @@ bool isBlankUtf8(std::string_view bytes) noexcept
     return true;
 }
 
-// The usual plate in a list: an abbreviation, ASCII separators, an ASCII letter, then
-// anything well-formed (粤B12345, 粤 b 12345, 粤B·12345). Read from the bytes as parsePlate
-// reads the decoded text, it spares decoding the line; null for any other line, which is
-// then decoded and parsed in full.
-std::optional<Answer> usualPlate(std::string_view bytes, Answers &answers)
+// usualPlate, kept file-local for the list's own use, where the compiler folds it into the
+// line's answer.
+std::optional<UsualPlate> readUsualPlate(std::string_view bytes) noexcept
 {
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
     // Every abbreviation is a three-byte character, so three bytes that decode to one are it.
@@ -50,14 +48,18 @@ std::optional<Answer> usualPlate(std::string_view bytes, Answers &answers)
         ++at;
     if (at == bytes.size() || b[at] >= 0x80)
         return std::nullopt;
-    const char16_t letter = b[at];
     // The number after the letter is ASCII more often than not.
     if (const std::string_view rest = bytes.substr(at + 1); !isAscii(rest) && !isUtf8(rest))
         return std::nullopt;
-    return answers.plate({*province, std::u16string_view(&letter, 1)});
+    return UsualPlate{*province, char16_t(b[at])};
 }
 
 } // namespace
+
+std::optional<UsualPlate> usualPlate(std::string_view bytes) noexcept
+{
+    return readUsualPlate(bytes);
+}
 
 void ListAnswers::line(std::string_view bytes)
 {
@@ -70,7 +72,11 @@ void ListAnswers::line(std::string_view bytes)
         endLongLine();
         return;
     }
-    auto answer = m_kind == QueryKind::Plate ? usualPlate(bytes, m_answers) : std::nullopt;
+    std::optional<Answer> answer;
+    if (m_kind == QueryKind::Plate) {
+        if (const auto usual = readUsualPlate(bytes))
+            answer = m_answers.plate({usual->province, std::u16string_view(&usual->letter, 1)});
+    }
     if (!answer) {
         const char16_t *const end = decodeUtf8(bytes, m_text.data());
         if (!end) {
@@ -130,7 +136,16 @@ void ListAnswers::readAll(int fd)
     std::vector<char> buffer(std::size_t(1) << 16);
     std::size_t held = 0; // bytes of an unfinished line at the start of the buffer
     bool inLong = false;  // that line has outgrown kLongestQuery and goes to m_long in pieces
+    // Someone at a terminal gets each answer at once; any other reader gets the answers held
+    // back whenever the input pauses, so a slow writer (a person, `tail -f`) sees them as it
+    // goes on, while a list that streams in still leaves in full buffers.
+    const bool eachLine = m_out.toTerminal();
     for (;;) {
+        if (m_out.holding() && rawio::readMayWait(fd))
+            m_out.flush();
+        // The answers' reader has gone: nothing more is read, however long the input.
+        if (m_out.error())
+            return;
         const long long n = rawio::readSome(fd, buffer.data() + held, buffer.size() - held);
         if (n < 0) {
             complain(std::string("cannot read the list: ") + std::strerror(errno));
@@ -154,6 +169,8 @@ void ListAnswers::readAll(int fd)
                 inLong = false;
             } else {
                 line(bytes);
+                if (eachLine)
+                    m_out.flush();
             }
             start = from = newline + 1;
         }

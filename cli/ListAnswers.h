@@ -14,6 +14,17 @@
 
 namespace cli {
 
+// The usual plate in a list: an abbreviation, ASCII separators, an ASCII letter, then
+// anything well-formed (粤B12345, 粤 b 12345, 粤B·12345). Read from the bytes as parsePlate
+// reads the decoded text, it spares decoding the line; null for any other line, which is then
+// decoded and parsed in full. Where it answers, parsePlate of the decoded line gives the same.
+struct UsualPlate
+{
+    std::size_t province; // index into the table's provinces, as parsePlate gives it
+    char16_t letter;      // ASCII, as written
+};
+std::optional<UsualPlate> usualPlate(std::string_view bytes) noexcept;
+
 class ListAnswers
 {
 public:
@@ -27,6 +38,8 @@ public:
 
     // Reads `fd` to its end, answering every line; a last line without a newline counts.
     // Whatever the lines' lengths, no more than about kLongestQuery bytes of one are held.
+    // The answers leave line by line to a terminal, and to anything else before a read that
+    // may wait; once a write has failed, nothing more is read.
     void readAll(int fd);
 
     Status status() const noexcept { return m_status; }

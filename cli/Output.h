@@ -1,6 +1,8 @@
 #pragma once
 
 // Standard output through one large buffer: a long list's rows leave in a few big writes.
+#include "RawIo.h"
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -12,7 +14,9 @@ namespace cli {
 class Output
 {
 public:
-    explicit Output(int fd) : m_fd(fd), m_buffer(new char[kSize]), m_at(m_buffer.get()) {}
+    explicit Output(int fd)
+        : m_fd(fd), m_terminal(rawio::isTerminal(fd)), m_buffer(new char[kSize]), m_at(m_buffer.get())
+    {}
     Output(const Output &) = delete;
     Output &operator=(const Output &) = delete;
 
@@ -53,6 +57,10 @@ public:
     // (an errno value) is kept for the end of the run.
     void flush();
     int error() const noexcept { return m_error; }
+    // Whether something waits in the buffer.
+    bool holding() const noexcept { return m_at != m_buffer.get(); }
+    // Whether a terminal shows what is written: someone waits for each answer.
+    bool toTerminal() const noexcept { return m_terminal; }
 
 private:
     static constexpr std::size_t kSize = std::size_t(1) << 16;
@@ -81,6 +89,7 @@ private:
     void putLong(std::string_view bytes);
 
     int m_fd;
+    bool m_terminal;
     int m_error = 0;
     std::unique_ptr<char[]> m_buffer;
     char *m_at;
