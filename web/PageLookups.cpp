@@ -1,0 +1,145 @@
+// The web page's lookups: a few plain C functions over UTF-16 buffers in the module's memory,
+// so that the page's script needs no generated glue (embind's wrappers are made with
+// `new Function`, which the page's Content-Security-Policy refuses).
+//
+// The script writes a query into the buffer tv_input() gives, calls one of the queries, and
+// reads the answer, tv_output() for as many code units as the call returned: the lines as
+// stored, joined by '\n' (no table line holds one).
+#include "Lookups.h"
+#include "PlateTable.h"
+#include "PlateText.h"
+#include "tavelnor_config.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::u16string g_input;
+std::u16string g_output;
+std::optional<lookup::PlateQuery> g_parsed;
+
+std::int32_t answer(const std::vector<std::u16string_view> &lines)
+{
+    g_output.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            g_output += u'\n';
+        g_output += lines[i];
+    }
+    return std::int32_t(g_output.size());
+}
+
+std::int32_t answer(std::u16string_view text)
+{
+    g_output.assign(text);
+    return std::int32_t(g_output.size());
+}
+
+std::u16string ascii(std::string_view text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+std::u16string_view input(std::size_t units)
+{
+    return std::u16string_view(g_input).substr(0, units);
+}
+
+} // namespace
+
+extern "C" {
+
+// A buffer for a query of `units` code units, valid until the next call of this.
+__attribute__((export_name("tv_input"))) char16_t *tv_input(std::size_t units)
+{
+    g_input.assign(units, u'\0');
+    return g_input.data();
+}
+
+__attribute__((export_name("tv_output"))) const char16_t *tv_output()
+{
+    return g_output.data();
+}
+
+// The window's plate query: the chooser at `province`, the letter box holding the input.
+__attribute__((export_name("tv_plate"))) std::int32_t tv_plate(std::size_t province, std::size_t units)
+{
+    if (province >= lookup::PlateTable::kProvinceCount)
+        return -1;
+    return answer(lookup::LookupByPlate(lookup::PlateTable::provinces()[province], input(units)));
+}
+
+// The window's place query for the input.
+__attribute__((export_name("tv_place"))) std::int32_t tv_place(std::size_t units)
+{
+    return answer(lookup::LookupByPlace(input(units)));
+}
+
+// The input read as a written plate (粤B12345, 粤b, 京) and answered as tavelnor-lookup
+// answers it; -1 when it is no plate. tv_parsed_province and tv_parsed_letter_* then say how
+// it was read, so that the choosers can show it.
+__attribute__((export_name("tv_plate_text"))) std::int32_t tv_plate_text(std::size_t units)
+{
+    const std::u16string_view text = input(units);
+    g_parsed = lookup::parsePlate(text);
+    const auto lines = lookup::LookupByPlateText(text);
+    return lines ? answer(*lines) : -1;
+}
+
+__attribute__((export_name("tv_parsed_province"))) std::int32_t tv_parsed_province()
+{
+    return g_parsed ? std::int32_t(g_parsed->province) : -1;
+}
+
+// Where the letter starts in the input, and its length (0: an abbreviation alone).
+__attribute__((export_name("tv_parsed_letter_at"))) std::int32_t tv_parsed_letter_at()
+{
+    return g_parsed ? std::int32_t(g_parsed->letter.data() - g_input.data()) : -1;
+}
+
+__attribute__((export_name("tv_parsed_letter_units"))) std::int32_t tv_parsed_letter_units()
+{
+    return g_parsed ? std::int32_t(g_parsed->letter.size()) : 0;
+}
+
+// The page's fixed texts, from the same places the window takes them.
+enum Fact : std::int32_t {
+    Provinces = 0,     // the 31 abbreviations in the chooser's order, one code unit each
+    Release = 1,       // the release
+    StatusLine = 2,    // the status bar's line
+    AboutText = 3,     // the About page's text
+    UpdateAddress = 4, // where 软件更新 leads
+    NoResult = 5,      // the answer when nothing matched
+};
+
+__attribute__((export_name("tv_fact"))) std::int32_t tv_fact(std::int32_t which)
+{
+    switch (which) {
+    case Provinces: {
+        std::u16string all;
+        for (const std::u16string_view province : lookup::PlateTable::provinces())
+            all += province;
+        return answer(all);
+    }
+    case Release:
+        return answer(ascii(TAVELNOR_RELEASE));
+    case StatusLine:
+        return answer(u"当前数据库版本:" + ascii(std::to_string(lookup::PlateTable::lineCount())) + u" " +
+                      ascii(TAVELNOR_RELEASE));
+    case AboutText:
+        return answer(u"Mirekton " + ascii(TAVELNOR_MAKER_HOST) + u"      我为人人 人人为我");
+    case UpdateAddress:
+        return answer(u"http://" + ascii(TAVELNOR_MAKER_HOST) + u"/?qq=Borvendal" + ascii(TAVELNOR_RELEASE));
+    case NoResult:
+        return answer(lookup::NoResultText);
+    default:
+        return -1;
+    }
+}
+
+} // extern "C"
