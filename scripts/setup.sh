@@ -4,11 +4,12 @@
 #   scripts/setup.sh --tests  that, and what the tests add
 set -euo pipefail
 
-# Building and running: compiler and build tools, Qt's base development files, one CJK font
+# Building and running: compiler and build tools, Qt's base development files (and libxcb's, for
+# the one X call of our own, the dark frame), one CJK font
 # that draws the window as designed, a virtual X server for machines without a display, and
 # the fcitx5 front end for Chinese input (Qt's own GUI library carries the ibus one).
 run_packages=(
-    cmake ninja-build g++ qt6-base-dev fonts-arphic-uming
+    cmake ninja-build g++ qt6-base-dev libxcb1-dev fonts-arphic-uming
     xvfb xauth fcitx5-frontend-qt6
 )
 

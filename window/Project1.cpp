@@ -1,4 +1,5 @@
 // The program's entry: application object, title, style, main window, event loop.
+#include "DarkFrame.h"
 #include "DisplayPlatform.h"
 #include "FormFonts.h"
 #include "QtTranslations.h"
@@ -30,6 +31,8 @@ int main(int argc, char *argv[])
     StyleManager::setStyle(QStringLiteral("TabletDark"));
 
     TForm1 Form1;
+    // The style is dark, so is the frame the window system draws around it.
+    DarkFrame::keep(&Form1);
     Form1.show();
     // Closing the main window (the last one) ends the loop with 0.
     return application.exec();

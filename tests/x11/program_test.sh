@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a real X server: it starts, its window carries the exact caption and
-# fixed size, the keyboard focus starts on 退出 so Enter ends it, and it exits with 0.
+# fixed size and asks for a dark frame, the keyboard focus starts on 退出 so Enter ends it, and
+# it exits with 0.
 # With --queries it first runs a plate query and a place query from the keyboard, so that a
 # sanitizer build of the program checks a whole session, exit included.
 # Usage: program_test.sh PROGRAM RELEASE [--queries]
@@ -37,6 +38,9 @@ geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {p
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'minimum size: 506 by 507' <<<"$hints" || fail "no fixed minimum size: $hints"
 grep -q 'maximum size: 506 by 507' <<<"$hints" || fail "no fixed maximum size: $hints"
+# The style is dark, so GNOME's window manager (and others that read this) draws a dark frame.
+variant=$(xprop -id "$window" _GTK_THEME_VARIANT)
+[ "$variant" = '_GTK_THEME_VARIANT(UTF8_STRING) = "dark"' ] || fail "frame variant: $variant"
 
 xdotool windowfocus --sync "$window"
 sleep 0.3
@@ -50,4 +54,4 @@ fi
 xdotool key --clearmodifiers Return
 await_exit "$pid" || fail "still running after Enter on 退出"
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
-echo "PASS: caption, size, focus and exit code on X11${queries:+ after both queries}"
+echo "PASS: caption, size, dark frame, focus and exit code on X11${queries:+ after both queries}"
