@@ -64,6 +64,15 @@
         rove(letterGrid, LETTERS.indexOf(letter));
     }
 
+    // A place answers now: no abbreviation or letter is marked as asked, but the choosers keep
+    // their layout, so that nothing moves under the user's fingers while typing.
+    function unpress() {
+        state.letter = '';
+        for (const button of document.querySelectorAll('.grid button'))
+            button.setAttribute('aria-pressed', 'false');
+        rove(letterGrid, -1);
+    }
+
     // One entry in the history per answer the user settles on; `replace` updates the entry of an
     // answer still being typed.
     function remember(address, replace) {
@@ -104,7 +113,7 @@
     }
     function placeTyped() {
         const text = place.value;
-        choose(-1, '');
+        unpress();
         show(text ? output(lookups.tv_place(put(text))) : '');
         remember(text ? 'place=' + encodeURIComponent(text) : '', typing);
         typing = true;
@@ -127,7 +136,7 @@
         }
         if (text.startsWith('place=')) {
             place.value = text.slice('place='.length);
-            choose(-1, '');
+            unpress();
             show(output(lookups.tv_place(put(place.value))));
             return;
         }
