@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# frame_test.sh PROJECT1_EXE: the frame of the real Project1.exe under Wine, on Xvfb, in a fresh
+# prefix, checked from outside:
+#   - the title bar is asked to be dark: with a stand-in dwmapi.dll beside the program (loaded
+#     before Wine's own), which writes down what the window sends, the last call for the DWM
+#     attribute "use immersive dark mode" (20) sets TRUE, after Qt's own FALSE (the system is in
+#     light mode); and it stays TRUE after the user's light/dark setting is switched to dark
+#     and back to light, which makes Qt set FALSE once more (a broadcast alone would not);
+#   - the frame is fixed: the X window's size hints hold it at 506 x 507, and the window-manager
+#     functions Wine sets (_MOTIF_WM_HINTS) allow neither resizing nor maximising.
+# Wine itself draws no dark title bar; what a Windows user sees is in docs/platforms.md.
+set -euo pipefail
+exe=$1
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../processes.sh
+source "$here/../processes.sh"
+# shellcheck source=wine.sh
+source "$here/wine.sh"
+on_failure() {
+    echo "--- DWM calls:"
+    cat "$scratch/dwm.log" 2>/dev/null || true
+    tail -n 40 "$wine_log"
+}
+[ -f "$exe" ] || fail "no $exe"
+
+# The stand-in sits beside a copy of the program, where Windows looks for a DLL first.
+cxx=${TAVELNOR_MINGW_CXX:-x86_64-w64-mingw32-g++-posix}
+mkdir "$scratch/app"
+cp "$exe" "$scratch/app/Project1.exe"
+"$cxx" -std=c++17 -O2 -Wall -Wextra -Werror -shared -static -o "$scratch/app/dwmapi.dll" "$here/dwmapi_standin.cpp"
+"$cxx" -std=c++17 -O2 -Wall -Wextra -Werror -municode -static -o "$scratch/colour_scheme.exe" "$here/colour_scheme.cpp"
+
+wine_fresh_prefix
+# Light mode, stated: Qt then sets FALSE itself.
+"$wine" "$scratch/colour_scheme.exe" light >>"$wine_log" 2>&1 || fail "could not set light mode"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dwmapi=n,b"
+log=$scratch/dwm.log
+TAVELNOR_DWM_LOG=$(winepath_of "$log")
+export TAVELNOR_DWM_LOG
+
+wine_start "$scratch/app/Project1.exe"
+pid=$started_pid
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tavelnor' | head -n 1) ||
+    fail "no visible window named Tavelnor…"
+
+# The value the last call for attribute 20 set ("" if none), and how many calls set VALUE after
+# line FROM of the log.
+last_set() { awk '$1 == "set" && $3 == 20 { v = $4 } END { print v }' "$log"; }
+sets_after() { awk -v from="$1" -v value="$2" 'NR > from && $1 == "set" && $3 == 20 && $4 == value' "$log" | wc -l; }
+is_dark() { [ "$(last_set)" = 1 ]; }
+
+# --- The title bar at start ----------------------------------------------------------------
+[ -s "$log" ] || fail "the stand-in dwmapi.dll was not loaded (no calls written down)"
+[ "$(sets_after 0 0)" -ge 1 ] || fail "Qt's own FALSE at creation never came, so the order is not shown"
+wait_until 100 is_dark || fail "the last call for attribute 20 sets $(last_set) after start, not TRUE (1)"
+echo "at start: Qt set FALSE $(sets_after 0 0) time(s), the last call sets TRUE"
+
+# --- The system's light/dark setting switched: dark, then light again ------------------------
+for scheme in dark light; do
+    mark=$(wc -l <"$log")
+    # It returns once every window has handled the message, Qt's reaction included.
+    "$wine" "$scratch/colour_scheme.exe" "$scheme" >>"$wine_log" 2>&1 || fail "could not switch to $scheme"
+    wait_until 100 is_dark || fail "after the switch to $scheme the last call for attribute 20 sets $(last_set), not TRUE"
+    echo "switched to $scheme: FALSE set $(sets_after "$mark" 0) time(s) since, the last call sets TRUE"
+done
+# Back in light mode Qt reads the attribute (TRUE, ours) and sets its FALSE: without that the
+# switch never reached Qt and the check above proved nothing.
+[ "$(sets_after "$mark" 0)" -ge 1 ] || fail "Qt did not react to the switch back to light (no FALSE from it)"
+
+# --- The frame ------------------------------------------------------------------------------
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = 506x507 ] || fail "client area is $geometry"
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'minimum size: 506 by 507' <<<"$hints" || fail "no fixed minimum size: $hints"
+grep -q 'maximum size: 506 by 507' <<<"$hints" || fail "no fixed maximum size: $hints"
+# _MOTIF_WM_HINTS = flags, functions, decorations, input mode, status. Functions: 1 all (the
+# others then name what is taken away), 2 resize, 4 move, 8 minimise, 16 maximise, 32 close.
+motif=$(xprop -id "$window" _MOTIF_WM_HINTS)
+number='(0x[0-9a-fA-F]+|[0-9]+)'
+[[ $motif =~ =\ $number,\ $number ]] || fail "no window-manager hints: $motif"
+flags=${BASH_REMATCH[1]} functions=${BASH_REMATCH[2]}
+((flags & 1)) || fail "Wine sets no window-manager functions: $motif"
+((!(functions & 1))) || fail "the functions are all but some: $motif"
+((!(functions & 2))) || fail "the window may be resized: $motif"
+((!(functions & 16))) || fail "the window may be maximised: $motif"
+((functions & 4 && functions & 8 && functions & 32)) || fail "move, minimise or close is missing: $motif"
+echo "frame: $geometry, size hints fixed, window-manager functions $functions (move, minimise, close)"
+
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers Return
+await_exit "$pid" 300 || fail "still running after Enter on 退出"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Enter on 退出"
+echo "PASS: Project1.exe's frame under Wine"
