@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing on Debian/Ubuntu, skipping what is there.
 #   scripts/setup.sh          what building and running the program need
-#   scripts/setup.sh --tests  that, and what the tests add
+#   scripts/setup.sh --quick  that, and what the quick test loop adds (scripts/test.sh --quick)
+#   scripts/setup.sh --tests  that, and what every test adds
 set -euo pipefail
 
 # Building and running: compiler and build tools, Qt's base development files (and libxcb's, for
@@ -13,16 +14,18 @@ run_packages=(
     xvfb xauth fcitx5-frontend-qt6
 )
 
-# The tests: sanitizer and fuzzing compiler, format check, test and benchmark libraries, Qt's
-# translations, the second CJK face the form falls back on, X tools and screenshots, a Wayland
-# compositor, the screen-reader bus and client, the package checkers, mawk and man for the
-# command line's benchmark and manual page; for the Windows build, MinGW, the installer tool,
-# Wine to try both, the clipboard tool the Wine tests read answers with, and what fetching Qt's
+# The quick loop (lookups, command line, the window offscreen): the test library, Qt's
+# translations and the second CJK face the form falls back on.
+quick_packages=(libgtest-dev qt6-translations-l10n fontconfig fonts-noto-cjk)
+
+# The tests: sanitizer and fuzzing compiler, format check, the benchmark library, X tools and
+# screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers,
+# mawk and man for the command line's benchmark and manual page; for the Windows build, MinGW,
+# the installer tool, Wine to try both, the clipboard tool the Wine tests read answers with, and what fetching Qt's
 # source and writing its notices use.
 test_packages=(
     clang libclang-rt-dev clang-format
-    libgtest-dev libbenchmark-dev libx11-dev
-    qt6-translations-l10n fontconfig fonts-noto-cjk
+    libbenchmark-dev libx11-dev
     x11-utils xdotool imagemagick
     weston xwayland qt6-wayland
     at-spi2-core python3-pyatspi dbus
@@ -57,6 +60,7 @@ apt_install() {
 
 # The program needs none of its packages' recommendations.
 apt_install --no-install-recommends -- "${run_packages[@]}"
-if [ "${1-}" = --tests ]; then
-    apt_install -- "${test_packages[@]}"
-fi
+case ${1-} in
+--quick) apt_install -- "${quick_packages[@]}" ;;
+--tests) apt_install -- "${quick_packages[@]}" "${test_packages[@]}" ;;
+esac

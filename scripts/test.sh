@@ -1,30 +1,116 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, twice: once as shipped,
-# once with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, where the fuzzers
-# run too. Any sanitizer report fails the run.
+# Installs what is missing, builds everything and runs every test:
+#   scripts/test.sh           everything, as CI runs it: the release tree (Linux tests, the .deb,
+#                             the web page in Chromium, the Windows build under Wine) and a tree
+#                             with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
+#                             for the tests that run our code, with the fuzzers. Any sanitizer
+#                             report fails the run.
+#   scripts/test.sh --quick   the lookups, the command line and the window offscreen: the loop
+#                             to work in (build-quick/)
+# Tests run side by side (ctest -j); those that share something say so in their properties.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(($(nproc) * 2))
+
+# Seconds per phase, printed at the end as a table.
+phases=()
+phase_started=$(date +%s)
+run_started=$phase_started
+phase_done() {
+    local now
+    now=$(date +%s)
+    phases+=("$(printf '%-28s %5d s' "$1" $((now - phase_started)))")
+    phase_started=$now
+}
+print_phases() {
+    local code=$? p
+    echo "--- time per phase"
+    for p in "${phases[@]}"; do echo "$p"; done
+    echo "$(printf '%-28s %5d s' total $(($(date +%s) - run_started)))"
+    return "$code"
+}
+trap print_phases EXIT
+
+if [ "${1-}" = --quick ]; then
+    scripts/setup.sh --quick
+    phase_done set-up
+    scripts/build.sh build-quick -DTAVELNOR_STRICT_TESTS=ON -DTAVELNOR_BUILD_TESTS=ON \
+        -DTAVELNOR_QUICK_TESTS=ON -DCMAKE_UNITY_BUILD=ON
+    phase_done build
+    ctest --test-dir build-quick --output-on-failure --timeout 300 -j "$jobs"
+    phase_done tests
+    exit 0
+fi
+
 scripts/setup.sh --tests
 scripts/check_format.sh
+phase_done set-up
+
+# Qt for Windows, for the Windows build and its tests under Wine: built from Debian's source the
+# first time (about half an hour on two cores), then found in ~/.cache/tavelnor. It builds beside
+# the Linux trees and their tests, so that a Linux failure shows in minutes.
+mkdir -p build-tests
+setsid scripts/windows/qt.sh >build-tests/qt-windows.out 2>build-tests/qt-windows.log &
+qt_pid=$!
+# Its own process group, so that an ended run takes the compilers with it.
+stop_qt() { kill -- "-$qt_pid" 2>/dev/null || true; }
+trap 'stop_qt; print_phases' EXIT
 
 # A test whose tool is missing fails the configure here instead of dropping out of the run.
 strict=-DTAVELNOR_STRICT_TESTS=ON
-
-# Qt for Windows, for the Windows build and its tests under Wine: built from Debian's source the
-# first time (about half an hour on two cores), then found in ~/.cache/tavelnor.
-qt_windows=$(scripts/windows/qt.sh | tail -n 1)
 
 # The program, its tests and the benchmarks (built, not timed here), with the system compiler,
 # one translation unit per target as scripts/run.sh builds it; the sanitizer tree below builds
 # file by file, so each file must still stand on its own.
 scripts/build.sh build-tests "$strict" -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON \
-    -DCMAKE_UNITY_BUILD=ON -DTAVELNOR_WINDOWS_QT="$qt_windows"
-ctest --test-dir build-tests --output-on-failure --timeout 600
+    -DCMAKE_UNITY_BUILD=ON -DTAVELNOR_WINDOWS_QT=
+phase_done "release build"
 
-# Everything again under the sanitizers, with clang (whose libFuzzer the fuzz targets need).
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
-BUILD_TYPE=RelWithDebInfo scripts/build.sh build-sanitize "$strict" -DCMAKE_CXX_COMPILER=clang++ \
-    -DTAVELNOR_SANITIZE=ON -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_FUZZ=ON
-ctest --test-dir build-sanitize --output-on-failure --timeout 900
+# The sanitizer tree (clang, whose libFuzzer the fuzz targets need) builds while the release
+# tree's tests run: most of those wait on X servers, Wine and browsers.
+BUILD_TYPE=RelWithDebInfo setsid nice -n 5 scripts/build.sh build-sanitize "$strict" -DCMAKE_CXX_COMPILER=clang++ \
+    -DTAVELNOR_SANITIZE=ON -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_FUZZ=ON \
+    >build-tests/sanitize-build.log 2>&1 &
+sanitize_pid=$!
+trap 'stop_qt; kill -- "-$sanitize_pid" 2>/dev/null || true; print_phases' EXIT
+
+# With Qt for Windows in the cache already, the Windows tests run with the others.
+windows_done=
+windows_tests() {
+    local qt_windows
+    qt_windows=$(tail -n 1 build-tests/qt-windows.out)
+    [ -d "$qt_windows" ] || {
+        tail -n 40 build-tests/qt-windows.log
+        echo "FAIL: Qt for Windows did not build (build-tests/qt-windows.log)"
+        exit 1
+    }
+    cmake -S . -B build-tests -DTAVELNOR_WINDOWS_QT="$qt_windows" >/dev/null
+    windows_done=1
+}
+if ! kill -0 "$qt_pid" 2>/dev/null; then
+    wait "$qt_pid" || true
+    windows_tests
+fi
+ctest --test-dir build-tests --output-on-failure --timeout 600 -j "$jobs"
+phase_done "release tests${windows_done:+ (with Windows)}"
+
+if ! wait "$sanitize_pid"; then
+    tail -n 60 build-tests/sanitize-build.log
+    echo "FAIL: the sanitizer tree did not build (build-tests/sanitize-build.log)"
+    exit 1
+fi
+phase_done "sanitizer build (rest)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0 \
+    ctest --test-dir build-sanitize --output-on-failure --timeout 900 -j "$jobs"
+phase_done "sanitizer tests"
+
+# Otherwise the Windows build and its tests under Wine once Qt for Windows is built.
+if [ -z "$windows_done" ]; then
+    wait "$qt_pid" || true
+    phase_done "Qt for Windows (rest)"
+    windows_tests
+    ctest --test-dir build-tests --output-on-failure --timeout 600 -j "$jobs" -L windows
+    phase_done "Windows build and Wine tests"
+fi
+trap print_phases EXIT

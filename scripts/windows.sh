@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The Windows build, made here: Qt for Windows from Debian's qt6-base source (built once and kept
 # in ~/.cache/tavelnor), then Project1.exe and tavelnor-lookup.exe, the zip and the installer.
-#   scripts/windows.sh [BUILD_DIR]      (default build/windows)
+#   scripts/windows.sh [BUILD_DIR [CMAKE_ARGUMENTS...]]      (default build/windows)
 # The packages land in BUILD_DIR: Tavelnor-<release>-win64.zip and Tavelnor-<release>-win64.exe.
 # TAVELNOR_WINDOWS_QT, when set, names the Qt prefix to use instead of the cached build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build/windows}
+shift $(($# > 0 ? 1 : 0))
 
 # Qt's build prints its progress on stderr; its last line on stdout is the prefix.
 qt=${TAVELNOR_WINDOWS_QT:-$(scripts/windows/qt.sh | tail -n 1)}
 
 # The program on its own, with the install layout of a Windows folder (programs at the top).
 scripts/windows/build-project.sh . "$dir" "$qt" \
-    -DTAVELNOR_BUILD_TESTS=OFF -DTAVELNOR_WERROR=ON -DCMAKE_INSTALL_BINDIR=.
+    -DTAVELNOR_BUILD_TESTS=OFF -DTAVELNOR_WERROR=ON -DCMAKE_INSTALL_BINDIR=. "$@"
 (cd "$dir" && cpack -G "ZIP;NSIS")
 ls -l "$dir"/Tavelnor-*-win64.*

@@ -14,6 +14,9 @@
 #                         compositor before the X server it draws on): TERM to its process
 #                         group, up to 5 s to end, then KILL
 #   fail MESSAGE          prints FAIL: MESSAGE and ends the script with 1
+#   own_display [SCREEN]  starts a private Xvfb (SCREEN as Xvfb's -screen 0 takes it, default
+#                         1024x768x24) on a display number the server itself picks, so that
+#                         tests running side by side never race for one, and exports DISPLAY
 # When the script ends, however it ends, a failed script's on_failure is called (when it
 # defines one, to show its logs), then stop_started, and the scratch folder is removed.
 
@@ -67,6 +70,15 @@ stop_started() {
         wait "$group" 2>/dev/null || true
     done
     started=()
+}
+
+own_display() {
+    local fd_file=$scratch/display-number
+    : >"$fd_file"
+    start Xvfb -displayfd 9 -screen 0 "${1:-1024x768x24}" -nolisten tcp 9>"$fd_file" \
+        >"$scratch/xvfb.log" 2>&1
+    wait_until 300 grep -q '^[0-9]' "$fd_file" || fail "Xvfb did not start: $(tail -n 3 "$scratch/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$fd_file")"
 }
 
 finish() {

@@ -39,9 +39,20 @@ apt_opts=(
     -o "Debug::NoLocking=1"
 )
 echo "windows: reading the source indexes of the machine's own apt sources" >&2
-apt-get "${apt_opts[@]}" -qq update >&2 || true
+# Every index must come in: a source package missing from a half-read index would otherwise
+# be reported as gone from the archive.
+if ! apt-get "${apt_opts[@]}" -qq -o APT::Update::Error-Mode=any update >"$apt_dir/update.log" 2>&1; then
+    cat "$apt_dir/update.log" >&2
+    echo "windows: cannot read the source indexes of this machine's apt sources (above); check the network and /etc/apt/sources.list*, then run again" >&2
+    exit 1
+fi
 echo "windows: fetching $package $version" >&2
-(cd "$apt_dir/download" && apt-get "${apt_opts[@]}" -q source --download-only "$package=$version" >&2)
+if ! (cd "$apt_dir/download" && apt-get "${apt_opts[@]}" -q source --download-only "$package=$version" \
+    >"$apt_dir/source.log" 2>&1); then
+    cat "$apt_dir/source.log" >&2
+    echo "windows: the archive no longer has the source of $package $version, the release of the installed Qt; update the system's Qt (apt-get upgrade qt6-base-dev) so that its source is there again, then run again" >&2
+    exit 1
+fi
 
 dsc=$(ls "$apt_dir"/download/*.dsc)
 # The .dsc lists every file of the package with its SHA-256 sum.

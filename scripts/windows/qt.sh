@@ -47,18 +47,53 @@ options=(
     # OpenGL goes through its input, not FEATURE_opengl: that one alone leaves dynamic OpenGL
     # on, and the Windows plugin then compiles its dynamicgl branch without OpenGL.
     -DINPUT_opengl=no
+    # Widgets, dialogs and document formats the form never shows. Input methods and
+    # accessibility stay: Wine cannot try them, but a Windows user needs both.
+    -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF
+    -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_toolbox=OFF
+    -DFEATURE_splashscreen=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
+    -DFEATURE_fontcombobox=OFF -DFEATURE_filedialog=OFF -DFEATURE_wizard=OFF
+    -DFEATURE_inputdialog=OFF -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF
+    -DFEATURE_keysequenceedit=OFF -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF
+    -DFEATURE_syntaxhighlighter=OFF -DFEATURE_undoview=OFF -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_textbrowser=OFF -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF
+    -DFEATURE_undogroup=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF
+    -DFEATURE_systemtrayicon=OFF -DFEATURE_sessionmanager=OFF -DFEATURE_imageformat_ppm=OFF
+    -DFEATURE_imageformat_xbm=OFF -DFEATURE_sharedmemory=OFF -DFEATURE_systemsemaphore=OFF
+    -DFEATURE_jalalicalendar=OFF -DFEATURE_hijricalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
 )
-patches=("$here"/qt-patches/*.patch)
-[ -e "${patches[0]}" ] || patches=()
+# The cross-compiling half of the configure line; with the options, all that the key covers.
+cross=(
+    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_RC_COMPILER="$triplet-windres"
+    -DCMAKE_FIND_ROOT_PATH="/usr/$triplet"
+    -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY
+    -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY
+    -DQT_HOST_PATH=/usr
+)
 
-# The key: Qt's Debian release, the compiler, the options and the patches' contents.
+# The key: everything that changes what is built or installed: Qt's Debian release, the
+# configure line, the MinGW compilers, binutils and runtime (headers, import libraries,
+# winpthreads) by their package versions, and the notices script that writes into the prefix.
+mingw_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev mingw-w64-common)
 key=$({
     echo "$deb_version"
+    printf '%s\n' "${cross[@]}" "${options[@]}"
+    dpkg-query -W -f='${Package} ${Version}\n' "${mingw_packages[@]}" 2>&1
     "$cxx" --version | head -n1
-    printf '%s\n' "${options[@]}"
-    for p in "${patches[@]}"; do sha256sum <"$p"; done
+    sha256sum <"$here/qt-notices.py"
 } | sha256sum | cut -c1-12)
 prefix=$cache/qt-win-$qt_version-$key
+
+# One run at a time builds into the cache: a second waits here and then finds the result.
+mkdir -p "$cache"
+exec 9>"$cache/.qt-win.lock"
+if ! flock -n 9; then
+    echo "windows: another run is building Qt for Windows in $cache; waiting for it" >&2
+    flock 9
+fi
 
 src_root=$cache/src
 src=$src_root/qt6-base-$deb_version
@@ -68,10 +103,27 @@ fetch_source() {
         "$here/fetch-source.sh" qt6-base "$deb_version" "$src_root" "$src"
     fi
 }
-# The licence texts the packages carry, from the source the build used.
+# The licence texts the packages carry, from the source the build used. Written beside their
+# place and renamed into it, so that an interrupted run never leaves them half written.
 notices=$prefix/share/tavelnor/licenses
 write_notices() {
-    python3 "$here/qt-notices.py" "$src" "$notices" "$deb_version" "${options[@]}"
+    local tmp=$notices.tmp.$$
+    rm -rf "$tmp"
+    mkdir -p "$(dirname "$notices")"
+    python3 "$here/qt-notices.py" "$src" "$tmp" "$deb_version" "${options[@]}"
+    rm -rf "$notices"
+    mv "$tmp" "$notices"
+}
+
+# Builds for other keys (an earlier Qt release, other options or compilers) are not used any
+# more; say so, once the current one is in place, so that their space can be given back.
+report_stale() {
+    local old
+    for old in "$cache"/qt-win-* "$cache"/build/qt-win-*; do
+        [ -e "$old" ] || continue
+        case $old in "$prefix" | "$cache/build/qt-win-$qt_version-$key") continue ;; esac
+        echo "windows: not used any more (another Qt release or options): $old ($(du -sh "$old" | cut -f1)); remove it to free the space" >&2
+    done
 }
 
 if [ -f "$prefix/.complete" ]; then
@@ -80,40 +132,19 @@ if [ -f "$prefix/.complete" ]; then
         write_notices
     fi
     echo "windows: Qt $qt_version for Windows found in $prefix" >&2
+    report_stale
     echo "$prefix"
     exit 0
 fi
 
 fetch_source
 
-# Patches are applied to a private copy so the pristine tree can serve other keys.
-tree=$src
-if ((${#patches[@]})); then
-    tree=$cache/src/qt6-base-$deb_version-$key
-    if [ ! -f "$tree/.patched" ]; then
-        rm -rf "$tree"
-        cp -a "$src" "$tree"
-        for p in "${patches[@]}"; do
-            echo "windows: applying $(basename "$p")" >&2
-            patch -d "$tree" -p1 --forward --quiet <"$p"
-        done
-        touch "$tree/.patched"
-    fi
-fi
-
 build=$cache/build/qt-win-$qt_version-$key
 mkdir -p "$build"
 started=$(date +%s)
 echo "windows: configuring Qt $qt_version for $triplet in $build" >&2
-cmake -S "$tree" -B "$build" -G Ninja \
-    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
-    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_RC_COMPILER="$triplet-windres" \
-    -DCMAKE_FIND_ROOT_PATH="/usr/$triplet" \
-    -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY \
-    -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
-    "${options[@]}" >"$build/configure.log" 2>&1 || {
+cmake -S "$src" -B "$build" -G Ninja "${cross[@]}" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >"$build/configure.log" 2>&1 || {
     tail -n 40 "$build/configure.log" >&2
     exit 1
 }
@@ -129,4 +160,5 @@ printf 'configure %s s, build and install %s s, %s\n' "$((configured - started))
     "$((built - configured))" "$(date -u +%FT%TZ)" >"$prefix/.build-time"
 touch "$prefix/.complete"
 echo "windows: Qt $qt_version built in $((built - started)) s, installed in $prefix" >&2
+report_stale
 echo "$prefix"

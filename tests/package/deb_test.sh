@@ -4,7 +4,7 @@
 # Usage: deb_test.sh DEB APP_ID VERSION PROGRAM COMMAND ICON_SIZES [X11_TEST]
 #   PROGRAM is the program's file name, COMMAND the link to it, ICON_SIZES "16 24 ...";
 #   X11_TEST (tests/x11/program_test.sh) is run on the unpacked program when given.
-# With X11_TEST the script runs itself under xvfb-run when there is no display.
+# With X11_TEST the script starts a private X server when there is no display.
 set -euo pipefail
 deb=$1
 app_id=$2
@@ -14,13 +14,12 @@ command=$5
 read -ra icon_sizes <<<"$6"
 x11_test=${7:-}
 
-if [ -n "$x11_test" ] && [ -z "${DISPLAY:-}" ]; then
-    # A server number away from xvfb-run's usual 99, where other tests start theirs.
-    exec xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
 
 # shellcheck source=../processes.sh
 source "$(dirname "$0")/../processes.sh"
+if [ -n "$x11_test" ] && [ -z "${DISPLAY:-}" ]; then
+    own_display
+fi
 
 # --- the package ---------------------------------------------------------------------------
 [ -f "$deb" ] || fail "no package at $deb (the test deb_package_build makes it)"

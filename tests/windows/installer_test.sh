@@ -6,12 +6,10 @@
 # after which no file and no registry key of ours is left.
 set -euo pipefail
 installer=$1 release=$2
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../processes.sh
 source "$here/../processes.sh"
+[ -n "${DISPLAY:-}" ] || own_display
 # shellcheck source=wine.sh
 source "$here/wine.sh"
 on_failure() { tail -n 40 "$wine_log"; }

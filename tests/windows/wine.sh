@@ -1,8 +1,9 @@
 # Wine for the tests of the Windows build. Sourced after ../processes.sh (bash, set -euo
 # pipefail); it gives:
 #   $wine                 Debian's wine64 loader (64-bit programs only; no i386 multiarch)
-#   wine_fresh_prefix     a new Wine prefix in $scratch/prefix; its programs and wineserver
-#                         are stopped when the script ends
+#   wine_fresh_prefix     a new Wine prefix in $scratch/prefix (a copy of the one in
+#                         TAVELNOR_WINE_TEMPLATE when set, else booted); its programs and
+#                         wineserver are stopped when the script ends
 #   wine_settle           waits until the prefix's programs have ended and the registry is on disk
 #   winepath_of PATH      the Windows name of a file in the prefix
 #   wine_start EXE [ARG...]
@@ -25,6 +26,12 @@ wine_log=$scratch/wine.log
 wine_fresh_prefix() {
     wine_prefix=$scratch/prefix
     export WINEPREFIX=$wine_prefix
+    if [ -n "${TAVELNOR_WINE_TEMPLATE:-}" ]; then
+        [ -f "$TAVELNOR_WINE_TEMPLATE/system.reg" ] ||
+            fail "no Wine prefix in $TAVELNOR_WINE_TEMPLATE (the test windows_prefix_make makes it)"
+        cp -a "$TAVELNOR_WINE_TEMPLATE" "$wine_prefix"
+        return
+    fi
     "$wine" wineboot --init >>"$wine_log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$wine_log")"
     wine_settle
 }

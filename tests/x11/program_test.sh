@@ -5,16 +5,14 @@
 # With --queries it first runs a plate query and a place query from the keyboard, so that a
 # sanitizer build of the program checks a whole session, exit included.
 # Usage: program_test.sh PROGRAM RELEASE [--queries]
-#   (runs itself under xvfb-run when there is no display)
+#   (starts a private X server when there is no display)
 set -euo pipefail
 program=$1
 release=$2
 queries=${3:-}
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
 # shellcheck source=../processes.sh
 source "$(dirname "$0")/../processes.sh"
+[ -n "${DISPLAY:-}" ] || own_display
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR=$scratch/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
