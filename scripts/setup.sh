@@ -21,7 +21,7 @@ quick_packages=(libgtest-dev qt6-translations-l10n fontconfig fonts-noto-cjk)
 # The tests: sanitizer and fuzzing compiler, format check, the benchmark library, X tools and
 # screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers,
 # mawk and man for the command line's benchmark and manual page; for the Windows build, MinGW,
-# the installer tool, Wine to try both, the clipboard tool the Wine tests read answers with, and what fetching Qt's
+# the installer tool, Wine to try both (with the Chinese locale's data, for code page 936), the clipboard tool the Wine tests read answers with, and what fetching Qt's
 # source and writing its notices use.
 test_packages=(
     clang libclang-rt-dev clang-format
@@ -31,7 +31,7 @@ test_packages=(
     at-spi2-core python3-pyatspi dbus
     appstream desktop-file-utils dpkg-dev file lintian
     mawk man-db gzip
-    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 nsis wine64 xclip zip unzip
+    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 nsis wine64 locales xclip zip unzip
     python3 xz-utils
 )
 
