@@ -22,7 +22,7 @@ quick_packages=(libgtest-dev qt6-translations-l10n fontconfig fonts-noto-cjk)
 # screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers,
 # mawk and man for the command line's benchmark and manual page; for the Windows build, MinGW,
 # the installer tool, Wine to try both (with the Chinese locale's data, for code page 936), the clipboard tool the Wine tests read answers with, and what fetching Qt's
-# source and writing its notices use.
+# source and writing its notices use; the web page's browser, driver and Selenium.
 test_packages=(
     clang libclang-rt-dev clang-format
     libbenchmark-dev libx11-dev
@@ -33,7 +33,11 @@ test_packages=(
     mawk man-db gzip
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 nsis wine64 locales xclip zip unzip
     python3 xz-utils
+    chromium chromium-driver python3-selenium
 )
+# The web page's tests drive headless Chromium (above) and fetch axe-core with npm by its
+# lockfile. A node from elsewhere (NodeSource's) carries its own npm and conflicts with Debian's.
+command -v npm >/dev/null || test_packages+=(npm)
 
 missing() {
     local p

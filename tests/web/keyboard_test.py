@@ -64,6 +64,14 @@ def main():
         press(driver, Keys.ENTER)
         check(memo(driver) == qingdao and driver.current_url == address and focused(driver)[0] == "place",
               "Enter in the place box only commits the text")
+        # Typing left one history entry: Back goes to the plate answer, not to 青.
+        driver.back()
+        wait_until(driver, "return decodeURIComponent(location.hash) !== '#place=青岛'", "Back")
+        check(driver.execute_script("return decodeURIComponent(location.hash)") == "#粤B"
+              and memo(driver) == ["粤B广东省（粤）深圳市"], "Back after typing returns to the 粤B answer")
+        driver.forward()
+        wait_until(driver, "return decodeURIComponent(location.hash) === '#place=青岛'", "Forward")
+        driver.find_element("id", "place").click()
         # Shift+Tab back: the letters are one stop, and typing a place left them where they were.
         ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
         check(focused(driver)[0] == "A", f"Shift+Tab goes back to the letters, one stop ({focused(driver)[0]})")

@@ -3,6 +3,7 @@ Chromium driven through chromedriver, the lookup library's reference answers, an
 report every failure before the test ends with exit status 1.
 
 The paths come from the environment CTest sets (tests/web/CMakeLists.txt)."""
+import atexit
 import contextlib
 import os
 import subprocess
@@ -41,15 +42,18 @@ class Server:
     def __init__(self, folder=WEB_DIR, port=0):
         self.process = subprocess.Popen(
             ["/usr/bin/python3", os.environ["TAVELNOR_WEB_SERVER"], folder, str(port)],
-            stdout=subprocess.PIPE, text=True)
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        # A test that fails half-way must not leave its server behind (holding CTest's pipe).
+        atexit.register(self.stop)
         self.url = self.process.stdout.readline().strip()
         if not self.url.startswith("http://127.0.0.1:"):
             raise RuntimeError("the server did not start")
         self.port = int(self.url.rsplit(":", 1)[1].rstrip("/"))
 
     def stop(self):
-        self.process.terminate()
-        self.process.wait(10)
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
 
 
 def reference(queries):
