@@ -100,9 +100,19 @@ long long readOnce(int fd, char *buffer, std::size_t size)
         return readConsole(fd, buffer, size);
     return _read(fd, buffer, static_cast<unsigned>(size < kChunk ? size : kChunk));
 }
+// Written straight to the handle (the streams are binary, so the C library adds nothing), so
+// that a pipe whose reader has gone is told apart from other failures.
 long long writeOnce(int fd, const char *bytes, std::size_t size)
 {
-    return _write(fd, bytes, static_cast<unsigned>(size < kChunk ? size : kChunk));
+    DWORD written = 0;
+    if (WriteFile(handleOf(fd), bytes, DWORD(size < kChunk ? size : kChunk), &written, nullptr))
+        return written;
+    // Windows says the pipe is being closed; Wine, that nothing is on the other end.
+    const DWORD error = GetLastError();
+    const bool readerGone =
+        error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+    errno = readerGone ? EPIPE : EIO;
+    return -1;
 }
 #else
 long long readOnce(int fd, char *buffer, std::size_t size)
@@ -174,8 +184,10 @@ bool readMayWait(int fd)
     if (GetFileType(handle) != FILE_TYPE_PIPE)
         return false;
     DWORD ready = 0;
-    // A pipe whose writer has gone fails here: its read does not wait.
-    return PeekNamedPipe(handle, nullptr, 0, nullptr, &ready, nullptr) && ready == 0;
+    if (PeekNamedPipe(handle, nullptr, 0, nullptr, &ready, nullptr))
+        return ready == 0;
+    // A pipe whose writer has gone ends at once; with any other failure a flush is the safe side.
+    return GetLastError() != ERROR_BROKEN_PIPE;
 #else
     pollfd input{fd, POLLIN, 0};
     return ::poll(&input, 1, 0) == 0;

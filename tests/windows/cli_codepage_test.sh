@@ -2,8 +2,10 @@
 # tavelnor-lookup.exe under Wine as on a Chinese Windows, whose ANSI and OEM code page is 936
 # (GBK), as Wine sets it for zh_CN.UTF-8; the code page is proved first, so that the test
 # cannot pass where the locale did not take. Then a plate as an argument, a list piped in as
-# UTF-8, plates typed into the console (a pseudo-terminal: Wine's console reads the terminal),
-# each answered at Enter, and the console's output code page given back when the program ends.
+# UTF-8 (all at once, and line by line by a slow writer), plates typed into the console (a
+# pseudo-terminal: Wine's console reads the terminal), each answered at Enter, and the
+# console's output code page given back when the program ends; and, as Windows has no
+# SIGPIPE, a reader that goes away ends it at once with status 2.
 #
 #   tests/windows/cli_codepage_test.sh TAVELNOR_LOOKUP_EXE MINGW_GCC
 set -euo pipefail
@@ -48,6 +50,26 @@ out=$("$wine" "$exe" '粤B·12345' </dev/null 2>"$scratch/err") || fail "the arg
 out=$(printf '粤B12345\r\n京a·1\n' | "$wine" "$exe" 2>"$scratch/err") || fail "the list: exit $?, $(cat "$scratch/err")"
 [ "$out" = $'粤B12345\t粤B广东省（粤）深圳市\n京a·1\t京A北京市（京）北京市' ] || fail "the list was answered with: $out"
 echo "argument and piped list: answered in UTF-8"
+
+# A slow writer on a pipe gets each row before it writes the next line.
+shown=$(console --pipe --enter '粤B12345' --expect $'粤B12345\t粤B广东省（粤）深圳市\n' \
+    --enter '京a·1' --expect $'京a·1\t京A北京市（京）北京市\n' -- "$wine" "$exe") ||
+    fail "a slow pipe did not get its rows as they came:"$'\n'"$shown"
+echo "slow pipe: each row before the next line"
+
+# The reader goes away while the input never ends (`yes 粤B12345 | tavelnor-lookup | head -1`):
+# Windows has no SIGPIPE, so the program stops at once, says so in one line and exits 2. The
+# time limit turns reading on into a failure rather than a hang.
+set +e +o pipefail
+yes 粤B12345 | timeout 120 "$wine" "$exe" 2>"$scratch/err" | head -n 1 >"$scratch/first"
+statuses=("${PIPESTATUS[@]}")
+set -e -o pipefail
+[ "${statuses[1]}" != 124 ] || fail "still reading 120 s after its reader went away"
+[ "${statuses[1]}" = 2 ] || fail "the reader gone: exit ${statuses[1]}, not 2"
+[ "$(cat "$scratch/first")" = $'粤B12345\t粤B广东省（粤）深圳市' ] || fail "the reader gone: first row $(cat "$scratch/first")"
+[ "$(cat "$scratch/err")" = 'tavelnor-lookup: cannot write the answers: Broken pipe' ] ||
+    fail "the reader gone: standard error was: $(cat "$scratch/err")"
+echo "reader gone: stopped at once, exit 2, one message"
 
 # Plates typed into the console, each answered when Enter is pressed, before the next is
 # typed. (Wine's console drops a Ctrl+Z, Windows's end of typed input, so the program is
