@@ -5,8 +5,11 @@
 
 DIR is the built page (default build-web, from scripts/web.sh --build-only). It measures:
 - navigation to the first answer painted for #粤B, against the same page with an empty script
-  (the floor: what loading the page costs before any of our code runs);
-- a tap on a letter to its answer painted, against one frame (16.7 ms).
+  (the floor: what loading the page costs before any of our code runs; with no script there is
+  no service worker, so the floor's files come from the loopback server, the page's from the
+  worker's cache);
+- a tap on a letter (from the finger lifted: touchend) to its answer painted, against one
+  frame (16.7 ms).
 Each figure is the median and the slowest of RUNS (default 30) runs, after one warm-up visit
 that lets the service worker cache the page (as a returning user has it)."""
 import os
@@ -25,8 +28,10 @@ os.environ.setdefault("TAVELNOR_CHROMEDRIVER", shutil.which("chromedriver") or "
 
 from webpage import Server, chromium, phone, tap, wait_until  # noqa: E402
 
-# Runs before the page's own script: notes when the answer area first gets text, and the end
-# of the frame that paints it (the second animation frame after the change has been drawn).
+# Runs before the page's own script: notes when the answer area first gets text, and when the
+# frame that paints it is done (the second animation frame after the change: the first runs
+# before that frame's paint, the second once it has been drawn, so this errs by up to a frame
+# on the slow side).
 PROBE = """
 window.__bench = {};
 new MutationObserver((changes, observer) => {
@@ -41,7 +46,7 @@ new MutationObserver((changes, observer) => {
 document.addEventListener('DOMContentLoaded', () => {
     requestAnimationFrame(() => requestAnimationFrame(() => { window.__bench.loaded = performance.now(); }));
 });
-addEventListener('touchstart', (e) => { window.__bench.touched = e.timeStamp; }, true);
+addEventListener('touchend', (e) => { window.__bench.touched = e.timeStamp; }, true);
 """
 
 
@@ -50,9 +55,10 @@ def spread(values):
     return f"median {statistics.median(values):6.1f} ms, slowest {values[-1]:6.1f} ms"
 
 
-def navigation(driver, url, key, runs):
+def navigation(driver, url, key, runs, worker=True):
     driver.get(url)  # warm-up: the service worker caches the page
-    driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+    if worker:
+        driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
     times = []
     for i in range(runs):
         driver.get(f"{url.split('#')[0]}?run={i}#{url.split('#')[1]}" if "#" in url else f"{url}?run={i}")
@@ -74,7 +80,7 @@ def main():
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
             first = navigation(driver, server.url + "#%E7%B2%A4B", "painted", runs)
             # Taps: 粤 once, then B and C in turn, each answer painted before the next tap.
-            taps = []
+            taps, in_page = [], []
             driver.get(server.url + "?taps")
             wait_until(driver, "return document.documentElement.dataset.ready === 'true'", "ready")
             tap(driver, "#provinces button[data-index='18']")
@@ -84,18 +90,20 @@ def main():
                 tap(driver, f"#letters button[data-index='{1 + i % 2}']")
                 b = wait_until(driver, "return window.__bench.painted && window.__bench", "tap painted")
                 taps.append(b["painted"] - b["touched"])
+                in_page.append(b["answer"] - b["touched"])
         server.stop()
 
         server = Server(empty)
         with chromium() as driver:
             phone(driver)
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
-            floor = navigation(driver, server.url + "#%E7%B2%A4B", "loaded", runs)
+            floor = navigation(driver, server.url + "#%E7%B2%A4B", "loaded", runs, worker=False)
         server.stop()
 
     print(f"navigation to #粤B's answer painted:  {spread(first)}")
     print(f"  floor, the page with an empty script: {spread(floor)}")
     print(f"tap on a letter to its answer painted:  {spread(taps)}")
+    print(f"  of which to the answer in the page:   {spread(in_page)}")
     print("  floor, one frame:                      median   16.7 ms")
 
 

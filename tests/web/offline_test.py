@@ -57,6 +57,10 @@ def main():
     with chromium() as driver, tempfile.TemporaryDirectory(prefix="tavelnor-web-release-") as scratch:
         open_page(driver, server.url + "#粤B")
         check(memo(driver) == ["粤B广东省（粤）深圳市"], "#粤B answers on the first visit")
+        # Streaming compilation needs the type; the page would fall back to a slower path.
+        wasm_type = driver.execute_async_script(
+            "fetch('lookups.wasm', {cache: 'no-store'}).then(r => arguments[0](r.headers.get('content-type')))")
+        check(wasm_type == "application/wasm", f"the server sends .wasm as application/wasm ({wasm_type})")
         keys = driver.execute_async_script(SERVICE_WORKER_READY)
         check(keys == [f"tavelnor-{RELEASE}"], f"the service worker keeps the release's cache {keys}")
         installability = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
