@@ -53,7 +53,8 @@ Status answerArguments(QueryKind kind, const std::vector<std::string_view> &quer
     Answers answers;
     Status status = Status::AllMatched;
     std::u16string text;
-    for (std::size_t i = 0; i < queries.size(); ++i) {
+    // After a failed write the rest is not looked at: no one reads the answers any more.
+    for (std::size_t i = 0; i < queries.size() && !out.error(); ++i) {
         const std::string_view query = queries[i];
         if (!decodeUtf8(query, text)) {
             complain("argument " + std::to_string(i + 1) + " is not valid UTF-8");

@@ -294,4 +294,24 @@ INSTANTIATE_TEST_SUITE_P(Table, StreamsReaderGone,
                                              "SIGPIPE ignored", true, false, 2,
                                              "tavelnor-lookup: cannot write the answers: Broken pipe\n"}));
 
+// The one-shot form whose reader is gone from the start, SIGPIPE ignored: the answers of two
+// hundred arguments overflow the output buffer, the write fails, and the arguments after it are
+// not looked at (no message about the last one, which matches nothing).
+TEST(Streams, ArgumentsStopAfterAFailedWrite)
+{
+    Pipe out, err;
+    closeFd(out.read);
+    std::vector<std::string> args{TAVELNOR_LOOKUP_PATH};
+    args.insert(args.end(), 200, "京");
+    args.push_back("京Z1");
+    const pid_t pid = startProgram(args, STDIN_FILENO, out.write, err.write, true);
+    ASSERT_GT(pid, 0);
+    closeFd(out.write);
+    closeFd(err.write);
+    const int status = awaitExit(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "wait status " << status;
+    EXPECT_EQ(readRest(err.read), "tavelnor-lookup: cannot write the answers: Broken pipe\n");
+    closeFd(err.read);
+}
+
 } // namespace
