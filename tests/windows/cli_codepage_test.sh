@@ -26,6 +26,8 @@ localedef -i zh_CN -f UTF-8 "$scratch/locale/zh_CN.UTF-8" >"$scratch/localedef.l
 export LOCPATH=$scratch/locale
 export LANG=zh_CN.UTF-8
 unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
+# Console programs only: no display is needed, and none is looked for.
+unset DISPLAY WAYLAND_DISPLAY
 # shellcheck source=wine.sh
 source "$here/wine.sh"
 wine_fresh_prefix
