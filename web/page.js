@@ -56,10 +56,8 @@
         letterGrid.hidden = !folded;
         chosen.hidden = !folded;
         chosen.setAttribute('aria-expanded', String(!folded));
-        if (folded) {
+        if (folded)
             chosen.textContent = provinces[province] + ' 重选省份';
-            chosen.setAttribute('aria-label', '省份简称 ' + provinces[province] + '，重选省份');
-        }
         rove(provinceGrid, province);
         rove(letterGrid, LETTERS.indexOf(letter));
     }
