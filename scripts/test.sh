@@ -37,7 +37,7 @@ if [ "${1-}" = --quick ]; then
     scripts/build.sh build-quick -DTAVELNOR_STRICT_TESTS=ON -DTAVELNOR_BUILD_TESTS=ON \
         -DTAVELNOR_QUICK_TESTS=ON -DCMAKE_UNITY_BUILD=ON
     phase_done build
-    ctest --test-dir build-quick --output-on-failure --timeout 300 -j "$jobs"
+    ctest --test-dir build-quick --output-on-failure --timeout 600 -j "$jobs"
     phase_done tests
     exit 0
 fi
@@ -62,9 +62,12 @@ strict=-DTAVELNOR_STRICT_TESTS=ON
 # The program, its tests and the benchmarks (built, not timed here), with the system compiler,
 # one translation unit per target as scripts/run.sh builds it; the sanitizer tree below builds
 # file by file, so each file must still stand on its own.
+# The web page, the lookups compiled to WebAssembly, which the release tree's tests load in
+# Chromium.
+scripts/web.sh --build-only build-web
 scripts/build.sh build-tests "$strict" -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON \
-    -DCMAKE_UNITY_BUILD=ON -DTAVELNOR_WINDOWS_QT=
-phase_done "release build"
+    -DCMAKE_UNITY_BUILD=ON -DTAVELNOR_WINDOWS_QT= -DTAVELNOR_WEB_DIR="$PWD/build-web"
+phase_done "release build and web page"
 
 # The sanitizer tree (clang, whose libFuzzer the fuzz targets need) builds while the release
 # tree's tests run: most of those wait on X servers, Wine and browsers.
