@@ -11,12 +11,10 @@
 # Wine itself draws no dark title bar; what a Windows user sees is in docs/platforms.md.
 set -euo pipefail
 exe=$1
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../processes.sh
 source "$here/../processes.sh"
+[ -n "${DISPLAY:-}" ] || own_display
 # shellcheck source=wine.sh
 source "$here/wine.sh"
 on_failure() {
