@@ -16,11 +16,12 @@ deb_version = sys.argv[3]
 options = sys.argv[4:]
 
 # What Core, Gui, Widgets, Test and the Windows plugin compile in with the options of qt.sh.
-# Left out on purpose: FreeType, libjpeg, VulkanMemoryAllocator, libpsl, forkfd (off or Unix).
+# Left out on purpose: FreeType, libjpeg, VulkanMemoryAllocator, libpsl, forkfd (off or Unix),
+# md4c (Markdown is off).
 ATTRIBUTIONS = [
     "src/corelib/kernel", "src/corelib/text", "src/corelib/tools", "src/gui/painting",
     "src/gui/text", "src/3rdparty/zlib", "src/3rdparty/pcre2", "src/3rdparty/harfbuzz-ng",
-    "src/3rdparty/libpng", "src/3rdparty/double-conversion", "src/3rdparty/md4c",
+    "src/3rdparty/libpng", "src/3rdparty/double-conversion",
     "src/3rdparty/tinycbor", "src/3rdparty/easing", "src/3rdparty/md4", "src/3rdparty/md5",
     "src/3rdparty/sha1", "src/3rdparty/sha3", "src/3rdparty/rfc6234", "src/3rdparty/blake2",
     "src/3rdparty/icc",

@@ -48,12 +48,13 @@ options=(
     # on, and the Windows plugin then compiles its dynamicgl branch without OpenGL.
     -DINPUT_opengl=no
     # Widgets, dialogs and document formats the form never shows. Input methods and
-    # accessibility stay: Wine cannot try them, but a Windows user needs both.
+    # accessibility stay: Wine cannot try them, but a Windows user needs both. The input dialog
+    # stays too: the Windows style includes its header whatever the configuration.
     -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF
     -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_toolbox=OFF
     -DFEATURE_splashscreen=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
     -DFEATURE_fontcombobox=OFF -DFEATURE_filedialog=OFF -DFEATURE_wizard=OFF
-    -DFEATURE_inputdialog=OFF -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF
+    -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF
     -DFEATURE_keysequenceedit=OFF -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF
     -DFEATURE_syntaxhighlighter=OFF -DFEATURE_undoview=OFF -DFEATURE_commandlinkbutton=OFF
     -DFEATURE_textbrowser=OFF -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF
