@@ -62,8 +62,11 @@ std::string utf8(std::u16string_view text)
 std::string joined(const std::vector<std::u16string_view> &lines)
 {
     std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        out += (i ? "\t" : "") + utf8(lines[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            out += '\t';
+        out += utf8(lines[i]);
+    }
     return out;
 }
 
