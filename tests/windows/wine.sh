@@ -55,6 +55,9 @@ wine_start() {
 wine_finish() {
     local code=$?
     [ -z "$wine_prefix" ] || WINEPREFIX=$wine_prefix "$wineserver" --kill 2>/dev/null || true
+    # finish takes the script's status from $?; under set -e the subshell's failure would end
+    # the script here instead, without its logs, stopping and clean-up.
+    set +e
     (exit "$code")
     finish
 }
