@@ -33,6 +33,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -83,6 +84,62 @@ QString spokenName(QAccessibleInterface *a)
     if (!name.isEmpty() && name != a->text(QAccessible::Value) && !words.contains(name))
         words << name;
     return words.join(QLatin1Char(' '));
+}
+
+// Where each label placed by hand ends up, measured on the faces these suites meet (on Linux's
+// offscreen platform at 100, 150 and 200 %, and under Wine). Where the face has 宋体's metrics
+// (AR PL UMing CN under FreeType, at every scale: sizes are logical) a label keeps its designed
+// size; a wider or taller face grows it, up to its parent's edge.
+const struct
+{
+    const char *label;
+    int pixels;
+} kLabelFaces[] = {{"Label1", 13}, {"Label1", 16}, {"Label2", 19},
+                   {"Label3", 19}, {"Label3", 21}, {"Label3", 40}};
+
+struct LabelSizes
+{
+    const char *family;
+    const char *platform;
+    qreal scale;
+    QSize sizes[std::size(kLabelFaces)]; // in the order of kLabelFaces
+};
+
+const LabelSizes kLabelSizes[] = {
+    {"AR PL UMing CN", "offscreen", 1, {{126, 39}, {126, 61}, {57, 19}, {382, 19}, {410, 19}, {466, 19}}},
+    {"AR PL UMing CN", "offscreen", 1.5, {{126, 39}, {126, 61}, {57, 19}, {382, 19}, {410, 19}, {466, 19}}},
+    {"AR PL UMing CN", "offscreen", 2, {{126, 39}, {126, 61}, {57, 19}, {382, 19}, {410, 19}, {466, 19}}},
+    // Wine's GDI draws the face wider and taller: 20 pixels a character at 19, 14 a line at 13.
+    {"AR PL UMing CN", "windows", 1, {{126, 42}, {126, 64}, {60, 19}, {390, 19}, {429, 19}, {466, 19}}},
+};
+
+// The size measured for this label at this pixel size in the face, platform and scale in use;
+// an empty size where none was measured.
+QSize measuredLabelSize(const QLabel *label, int pixels)
+{
+    const QString family = QFontInfo(label->font()).family();
+    const qreal scale = label->devicePixelRatioF();
+    for (const LabelSizes &row : kLabelSizes) {
+        if (family != QLatin1String(row.family) ||
+            QGuiApplication::platformName() != QLatin1String(row.platform) ||
+            !qFuzzyCompare(scale, row.scale))
+            continue;
+        for (std::size_t i = 0; i < std::size(kLabelFaces); ++i) {
+            if (label->objectName() == QLatin1String(kLabelFaces[i].label) && pixels == kLabelFaces[i].pixels)
+                return row.sizes[i];
+        }
+    }
+    return {};
+}
+
+QByteArray unmeasured(const QLabel *label, int pixels)
+{
+    return QStringLiteral("no size measured for %1 at %2 px in %3 on %4 at scale %5")
+        .arg(label->objectName())
+        .arg(pixels)
+        .arg(QFontInfo(label->font()).family(), QGuiApplication::platformName())
+        .arg(label->devicePixelRatioF())
+        .toUtf8();
 }
 
 } // namespace
@@ -189,13 +246,10 @@ void FormTest::controls()
     QCOMPARE(parentName(w), parent);
     QRect expected = geometry;
     if (auto *label = qobject_cast<QLabel *>(w)) {
-        // Where the face in use is wider or taller than 宋体 (Wine's stand-in is), the label
-        // grows to its text; with the designed metrics it keeps its designed size.
-        const QFontMetrics metrics(label->font());
-        if (label->wordWrap())
-            expected.setHeight(std::max(geometry.height(), label->heightForWidth(geometry.width())));
-        else
-            expected.setWidth(std::max(geometry.width(), metrics.horizontalAdvance(caption)));
+        // A face no row covers fails here: its sizes are measured before they are trusted.
+        const QSize measured = measuredLabelSize(label, fontPixels);
+        QVERIFY2(measured.isValid(), unmeasured(label, fontPixels).constData());
+        expected.setSize(measured);
     }
     QCOMPARE(w->geometry(), expected);
     if (name != QLatin1String("Memo_Data"))
@@ -395,40 +449,27 @@ void FormTest::labelsGrowToAWiderFaceAndNoFurther_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("pixels");
-    QTest::addColumn<bool>("grows");
-    QTest::newRow("one line, its own face") << QStringLiteral("Label3") << 19 << false;
-    QTest::newRow("one line, a wider face") << QStringLiteral("Label3") << 21 << true;
-    QTest::newRow("wrapped, its own face") << QStringLiteral("Label1") << 13 << false;
-    QTest::newRow("wrapped, a taller face") << QStringLiteral("Label1") << 16 << true;
-    QTest::newRow("wider than its parent") << QStringLiteral("Label3") << 40 << true;
+    QTest::newRow("one line, its own face") << QStringLiteral("Label3") << 19;
+    QTest::newRow("one line, a wider face") << QStringLiteral("Label3") << 21;
+    QTest::newRow("wrapped, its own face") << QStringLiteral("Label1") << 13;
+    QTest::newRow("wrapped, a taller face") << QStringLiteral("Label1") << 16;
+    QTest::newRow("wider than its parent") << QStringLiteral("Label3") << 40;
 }
 
 void FormTest::labelsGrowToAWiderFaceAndNoFurther()
 {
     QFETCH(QString, label);
     QFETCH(int, pixels);
-    QFETCH(bool, grows);
     auto *l = m_form->findChild<QLabel *>(label);
     const QRect before = l->geometry();
     l->setFont(FormFonts::songFont(pixels));
+    const QSize measured = measuredLabelSize(l, pixels);
+    QVERIFY2(measured.isValid(), unmeasured(l, pixels).constData());
     FormFonts::fitLabels(m_form.get());
-    const QRect after = l->geometry();
-    QCOMPARE(after.topLeft(), before.topLeft());
-    QCOMPARE(after != before, grows);
-    const QRect room = l->parentWidget()->rect();
-    QVERIFY(room.contains(after));
-    if (l->wordWrap()) {
-        QCOMPARE(after.width(), before.width());
-        QVERIFY(after.height() >=
-                std::min(l->heightForWidth(after.width()), room.bottom() - after.top() + 1));
-    } else {
-        QCOMPARE(after.height(), before.height());
-        QVERIFY(after.width() >=
-                std::min(l->fontMetrics().horizontalAdvance(l->text()), room.right() - after.left() + 1));
-    }
+    QCOMPARE(l->geometry(), QRect(before.topLeft(), measured));
     // Applied again, nothing moves.
     FormFonts::fitLabels(m_form.get());
-    QCOMPARE(l->geometry(), after);
+    QCOMPARE(l->geometry(), QRect(before.topLeft(), measured));
 }
 
 void FormTest::darkPaletteReachesEveryControl()

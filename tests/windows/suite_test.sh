@@ -15,11 +15,16 @@ suite=$(basename "$exe" .exe)
 [ -f "$exe" ] || fail "no $exe"
 wine_fresh_prefix
 
-# Failures are counted in the exit status; the report goes to the test's output.
+# Failures are counted in the exit status. Under Wine the report does not reach standard
+# output, so it is written to a file (named from the scratch folder, Wine's current one) and
+# shown from there.
+exe=$(realpath "$exe")
 set +e
-"$wine" "$exe" -platform windows | tr -d '\r' | tee "$scratch/report"
-status=${PIPESTATUS[0]}
+(cd "$scratch" && "$wine" "$exe" -platform windows -o report.txt,txt >>"$wine_log" 2>&1)
+status=$?
 set -e
+tr -d '\r' <"$scratch/report.txt" >"$scratch/report" 2>/dev/null || fail "$suite wrote no report"
+cat "$scratch/report"
 [ "$status" -eq 0 ] || fail "$suite: $status failures under Wine"
 # A suite that ran none of its own functions (only Qt Test's initTestCase and cleanupTestCase)
 # must not pass.
