@@ -1,26 +1,66 @@
 #!/usr/bin/env bash
-# packages_test.sh BUILD_DIR RELEASE: the Windows programs are single files (every DLL they load
-# is one Windows itself has, as Wine's set of system DLLs and API sets shows, so no MinGW runtime
-# or Qt DLL),
-# and the zip holds them with the licence texts and nothing else.
+# packages_test.sh BUILD_DIR RELEASE: the Windows programs are single files (every DLL they
+# import is one that Windows 10 1809 itself ships, so no MinGW runtime, Visual C++ runtime or
+# Qt DLL), and the zip holds them with the licence texts and nothing else.
 set -euo pipefail
 build=$1 release=$2
 objdump=x86_64-w64-mingw32-objdump
-system_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
 fail() {
     echo "FAIL: $*"
     exit 1
 }
+
+# What the programs may import: the system libraries that Qt 6.4's Windows build (Core, Gui,
+# Widgets, the Windows platform plugin and style, from the link lines of its CMake files) and
+# MinGW-w64's C runtime link against, each one that Windows 10 1809, the oldest release the
+# program supports, has in System32; and the API sets that MinGW-w64's synchronization and
+# runtimeobject import libraries name, which 1809's loader maps to its own DLLs. Not Wine's
+# folder: that also holds DLLs a fresh Windows lacks (msvcp140, vcruntime140, d3dx9_43, xinput1_3).
+windows_dlls="
+advapi32.dll
+api-ms-win-core-synch-l1-2-0.dll
+api-ms-win-core-winrt-error-l1-1-0.dll
+api-ms-win-core-winrt-error-l1-1-1.dll
+api-ms-win-core-winrt-l1-1-0.dll
+api-ms-win-core-winrt-registration-l1-1-0.dll
+api-ms-win-core-winrt-robuffer-l1-1-0.dll
+api-ms-win-core-winrt-roparameterizediid-l1-1-0.dll
+api-ms-win-core-winrt-string-l1-1-0.dll
+api-ms-win-ro-typeresolution-l1-1-0.dll
+authz.dll
+comdlg32.dll
+d3d11.dll
+d3d9.dll
+dwmapi.dll
+dxgi.dll
+gdi32.dll
+imm32.dll
+kernel32.dll
+mpr.dll
+msvcrt.dll
+netapi32.dll
+ole32.dll
+oleaut32.dll
+shcore.dll
+shell32.dll
+shlwapi.dll
+user32.dll
+userenv.dll
+uxtheme.dll
+version.dll
+winmm.dll
+winspool.drv
+ws2_32.dll
+wtsapi32.dll
+"
 
 for exe in "$build/window/Project1.exe" "$build/cli/tavelnor-lookup.exe"; do
     [ -f "$exe" ] || fail "no $exe"
     dlls=$("$objdump" -p "$exe" | awk '/DLL Name:/ { print tolower($3) }')
     [ -n "$dlls" ] || fail "$exe imports nothing"
     for dll in $dlls; do
-        # API sets (api-ms-win-*) are names the Windows loader maps to its own DLLs; Wine
-        # maps them too, without a file for each.
-        [[ $dll == api-ms-win-* ]] && continue
-        [ -e "$system_dlls/$dll" ] || fail "$(basename "$exe") needs $dll, which Windows does not have"
+        grep -qxF "$dll" <<<"$windows_dlls" ||
+            fail "$(basename "$exe") needs $dll, which Windows does not have"
     done
     echo "$(basename "$exe"): $(stat -c %s "$exe") bytes; imports $(tr "\n" " " <<<"$dlls")"
 done
