@@ -9,15 +9,14 @@
 #     then Enter there, after both boxes changed, runs the place query: the two 青岛 lines;
 #   - 软件更新 hands the update address to the shell, which Wine passes on to xdg-open: a
 #     stand-in catches it;
-#   - the About page shows its text; 退出 ends the program with 0.
+#   - the About page shows its text whole, its third line below the label's designed box,
+#     which Wine's taller face needs; 退出 ends the program with 0.
 set -euo pipefail
 exe=$1 release=$2 update_address=$3
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../processes.sh
 source "$here/../processes.sh"
+[ -n "${DISPLAY:-}" ] || own_display
 # shellcheck source=wine.sh
 source "$here/wine.sh"
 on_failure() {
@@ -105,10 +104,17 @@ echo "软件更新 opened $opened"
 xdotool key --clearmodifiers Tab Right
 sleep 0.5
 import -window "$window" "$scratch/about.png"
-# The label (168,128 on the page, 126 x 39) shows text: dark and light pixels both.
-ink=$(convert "$scratch/about.png" -crop "126x39+168+$((page_top + 128))" -colorspace gray \
-    -format '%[fx:minima.intensity < 0.5 && maxima.intensity > 0.5 ? 1 : 0]' info:)
-[ "$ink" = 1 ] || fail "the About page shows no text where its label is"
+# Light text on the dark page: a band of it has ink where light and dark pixels are both there.
+ink() {
+    convert "$scratch/about.png" -crop "$1" -colorspace gray \
+        -format '%[fx:minima.intensity < 0.5 && maxima.intensity > 0.5 ? 1 : 0]' info:
+}
+# The label is designed at 168,128 on the page, 126 x 39: three lines of 宋体. Wine's face is
+# taller, so the third line (我为人人 人人为我) reaches below that box; the label grows to
+# hold it. Cut at 39, nothing would show below the box.
+[ "$(ink "126x39+168+$((page_top + 128))")" = 1 ] || fail "the About page shows no text where its label is"
+[ "$(ink "126x6+168+$((page_top + 128 + 39))")" = 1 ] ||
+    fail "the About text's third line is cut off at the label's designed 39 pixels"
 
 click 444 466
 await_exit "$pid" 300 || fail "still running after 退出"
