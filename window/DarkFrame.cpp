@@ -164,8 +164,12 @@ void Keeper::apply()
     if (FAILED(DwmSetWindowAttribute(window, kDarkModeAttribute, &dark, sizeof dark)))
         DwmSetWindowAttribute(window, kDarkModeAttributeBefore20H1, &dark, sizeof dark);
 #elif QT_CONFIG(xcb)
+    // Only Qt's X11 platform gives its windows X ids; the offscreen one may still answer for
+    // X11, without a connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr)
+    if (x11 == nullptr || x11->connection() == nullptr)
         return;
     xcb_connection_t *connection = x11->connection();
     const auto atom = [connection](std::string_view name) -> xcb_atom_t {
