@@ -87,7 +87,9 @@ windows_tests() {
         echo "FAIL: Qt for Windows did not build (build-tests/qt-windows.log)"
         exit 1
     }
+    # The Wine tests' own Linux helpers come with this configure.
     cmake -S . -B build-tests -DTAVELNOR_WINDOWS_QT="$qt_windows" >/dev/null
+    cmake --build build-tests --parallel "$(nproc)"
     windows_done=1
 }
 if ! kill -0 "$qt_pid" 2>/dev/null; then
