@@ -12,8 +12,9 @@ shift $(($# > 0 ? 1 : 0))
 # Qt's build prints its progress on stderr; its last line on stdout is the prefix.
 qt=${TAVELNOR_WINDOWS_QT:-$(scripts/windows/qt.sh | tail -n 1)}
 
-# The program on its own, with the install layout of a Windows folder (programs at the top).
+# The program on its own, with the install layout of a Windows folder (programs at the top),
+# one translation unit per target as scripts/run.sh builds it.
 scripts/windows/build-project.sh . "$dir" "$qt" \
-    -DTAVELNOR_BUILD_TESTS=OFF -DTAVELNOR_WERROR=ON -DCMAKE_INSTALL_BINDIR=. "$@"
+    -DTAVELNOR_BUILD_TESTS=OFF -DTAVELNOR_WERROR=ON -DCMAKE_INSTALL_BINDIR=. -DCMAKE_UNITY_BUILD=ON "$@"
 (cd "$dir" && cpack -G "ZIP;NSIS")
 ls -l "$dir"/Tavelnor-*-win64.*
