@@ -72,8 +72,9 @@ echo "caption $name, client area $geometry, Enter at start: exit code 0"
 
 # --- The queries ----------------------------------------------------------------------------
 open_window
-# The query page starts below the tab bar; its boxes sit where the form places them.
-page_top=${TAVELNOR_PAGE_TOP:-24}
+# The pages start below the tab bar, 26 pixels down under Wine (measured: its face makes the
+# bar taller than on Linux); the controls sit where the form places them.
+page_top=${TAVELNOR_PAGE_TOP:-26}
 click 181 "$((page_top + 45))" 2
 xdotool key --clearmodifiers b Return
 sleep 0.5
