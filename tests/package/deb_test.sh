@@ -158,7 +158,10 @@ if [ -n "$x11_test" ]; then
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$started_pid" | head -n 1) ||
         { cat "$scratch/x11.log"; fail "the unpacked program shows no window on X11"; }
     class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
-    stop_started
+    # The program alone: the X server it runs on serves the X11 check below too.
+    program_pid=$started_pid
+    kill -TERM -- "-$program_pid" 2>/dev/null || true
+    await_exit "$program_pid" 50 || fail "the unpacked program did not end on TERM"
     [[ -n $class && $class == "$(entry StartupWMClass)" ]] ||
         fail "WM_CLASS class is '$class', StartupWMClass is '$(entry StartupWMClass)'"
     echo "WM_CLASS class $class matches StartupWMClass"
