@@ -21,7 +21,8 @@ source "$here/../processes.sh"
 source "$here/wine.sh"
 on_failure() {
     tail -n 40 "$wine_log"
-    [ -z "${window:-}" ] || import -window "$window" "$scratch/../wine-program-failure.png" 2>/dev/null || true
+    # Bounded: Wine has ended by now, and import waits for a window that has gone.
+    [ -z "${window:-}" ] || timeout 10 import -window "$window" "$scratch/../wine-program-failure.png" 2>/dev/null || true
 }
 [ -f "$exe" ] || fail "no $exe"
 
