@@ -59,21 +59,33 @@ trap 'stop_qt; print_phases' EXIT
 # A test whose tool is missing fails the configure here instead of dropping out of the run.
 strict=-DTAVELNOR_STRICT_TESTS=ON
 
-# The program, its tests and the benchmarks (built, not timed here), with the system compiler,
-# one translation unit per target as scripts/run.sh builds it; the sanitizer tree below builds
-# file by file, so each file must still stand on its own.
 # The web page, the lookups compiled to WebAssembly, which the release tree's tests load in
 # Chromium.
 scripts/web.sh --build-only build-web
+# The program, its tests and the benchmarks (built, not timed here), with the system compiler,
+# one translation unit per target as scripts/run.sh builds it; the sanitizer tree below builds
+# file by file, so each file must still stand on its own.
 scripts/build.sh build-tests "$strict" -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON \
     -DCMAKE_UNITY_BUILD=ON -DTAVELNOR_WINDOWS_QT= -DTAVELNOR_WEB_DIR="$PWD/build-web"
 phase_done "release build and web page"
 
-# The sanitizer tree (clang, whose libFuzzer the fuzz targets need) builds while the release
-# tree's tests run: most of those wait on X servers, Wine and browsers.
-BUILD_TYPE=RelWithDebInfo setsid nice -n 5 scripts/build.sh build-sanitize "$strict" -DCMAKE_CXX_COMPILER=clang++ \
-    -DTAVELNOR_SANITIZE=ON -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_FUZZ=ON \
-    >build-tests/sanitize-build.log 2>&1 &
+# The sanitizer tree (clang, whose libFuzzer the fuzz targets need) builds and runs its tests
+# while the release tree's tests run: most of those wait on X servers, Wine and browsers. Its
+# report is printed after theirs.
+sanitize() {
+    BUILD_TYPE=RelWithDebInfo nice -n 5 scripts/build.sh build-sanitize "$strict" \
+        -DCMAKE_CXX_COMPILER=clang++ -DTAVELNOR_SANITIZE=ON -DTAVELNOR_BUILD_TESTS=ON \
+        -DTAVELNOR_BUILD_FUZZ=ON || { echo "FAIL: the sanitizer tree did not build"; return 1; }
+    echo "sanitizer tree built after $(($(date +%s) - phase_started)) s"
+    local status=0
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0 \
+        ctest --test-dir build-sanitize --output-on-failure --timeout 900 -j "$(nproc)" || status=$?
+    echo "sanitizer tests ended after $(($(date +%s) - phase_started)) s"
+    return "$status"
+}
+setsid bash -c "$(declare -f sanitize); phase_started=$phase_started strict=$strict; sanitize" \
+    >build-tests/sanitize.log 2>&1 &
 sanitize_pid=$!
 trap 'stop_qt; kill -- "-$sanitize_pid" 2>/dev/null || true; print_phases' EXIT
 
@@ -99,16 +111,12 @@ fi
 ctest --test-dir build-tests --output-on-failure --timeout 600 -j "$jobs"
 phase_done "release tests${windows_done:+ (with Windows)}"
 
-if ! wait "$sanitize_pid"; then
-    tail -n 60 build-tests/sanitize-build.log
-    echo "FAIL: the sanitizer tree did not build (build-tests/sanitize-build.log)"
-    exit 1
-fi
-phase_done "sanitizer build (rest)"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0 \
-    ctest --test-dir build-sanitize --output-on-failure --timeout 900 -j "$jobs"
-phase_done "sanitizer tests"
+sanitize_status=0
+wait "$sanitize_pid" || sanitize_status=$?
+echo "--- the sanitizer tree (build-tests/sanitize.log)"
+cat build-tests/sanitize.log
+phase_done "sanitizer tree (rest)"
+[ "$sanitize_status" -eq 0 ] || exit "$sanitize_status"
 
 # Otherwise the Windows build and its tests under Wine once Qt for Windows is built.
 if [ -z "$windows_done" ]; then
