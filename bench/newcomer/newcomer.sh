@@ -11,80 +11,24 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-/var/tmp/newcomer}
-suite=${SUITE:-bookworm}
-mkdir -p "$work"
-for tool in debootstrap Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "needs $tool (debootstrap, xvfb, xdotool)" >&2; exit 2; }
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "needs $tool (xvfb, xdotool)" >&2; exit 2; }
 done
+. "$repo/bench/newcomer/root.sh"
+ensure_base
 
-mirror=$(awk '/^URIs:/ { print $2; exit } /^deb / { print $2; exit }' \
-    /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null | head -n 1)
-if [ ! -e "$work/base/.complete" ]; then
-    rm -rf "$work/base"
-    debootstrap --variant=minbase "$suite" "$work/base" "$mirror" >"$work/debootstrap.log"
-    touch "$work/base/.complete"
-fi
-
-root=
 xvfb_pid=
-# Ends whatever runs inside the root (the program, a build).
-stop_root_processes() {
-    local link pid
-    for link in /proc/[0-9]*/root; do
-        [ "$(readlink "$link" 2>/dev/null)" = "$root" ] || continue
-        pid=${link#/proc/}
-        kill "${pid%/root}" 2>/dev/null || true
-    done
-}
-cleanup() {
+stop_xvfb() {
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=
-    if [ -n "$root" ]; then
-        stop_root_processes
-        sleep 0.5
-        for m in tmp/.X11-unix dev proc; do umount -R "$root/$m" 2>/dev/null || true; done
-        # Never into a file system still mounted there (the host's /dev or X sockets).
-        if grep -q " $root/" /proc/mounts; then
-            echo "left $root in place: something is still mounted there" >&2
-        else
-            rm -rf --one-file-system "$root"
-        fi
-        root=
-    fi
 }
-trap cleanup EXIT
+trap 'stop_xvfb; cleanup' EXIT
 
-# fresh_root: a copy of the minimal root with this machine's apt sources and a clone of HEAD.
-fresh_root() {
-    cleanup
-    # A root an interrupted run left behind goes too.
-    root=$work/root
-    cleanup
-    [ ! -e "$work/root" ] || { echo "cannot remove $work/root" >&2; exit 1; }
-    root=$work/root
-    cp -a "$work/base" "$root"
-    rm -f "$root/etc/apt/sources.list"
-    mkdir -p "$root/etc/apt/sources.list.d"
-    cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/" 2>/dev/null || true
-    [ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$root/etc/apt/"
-    cp /etc/resolv.conf "$root/etc/resolv.conf"
-    git clone -q "$repo" "$root/src/tavelnor"
-    mount -t proc proc "$root/proc"
-    mount --rbind /dev "$root/dev"
-    mkdir -p "$root/tmp/.X11-unix"
-    # A machine that never ran an X server has no socket folder yet.
-    [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
-    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-}
-
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
-
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
 usr_mb() { du -sm "$root/usr" | cut -f1; }
 packages() { in_root dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii'; }
 
 # 1. The whole run, as the README says it.
-fresh_root
+fresh_root x11
 n=$(( $$ % 50 + 150 ))
 # -noreset: each poll below is a connection, and the last client leaving would reset the server.
 Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -115,7 +59,8 @@ if grep -qE '^(Unpacking|Setting up) (clang|libgtest|lintian|weston|mingw|g\+\+-
 fi
 
 # 2. The same work in stages, in a fresh root: package lists, download, unpacking, build.
-fresh_root
+stop_xvfb
+fresh_root x11
 stage() {
     local name=$1 t0 t1
     shift

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The whole test run on a new machine, timed: a fresh minimal Debian root (no packages beyond
+# debootstrap's minbase, an empty home, so no Qt-for-Windows cache), a clean clone of the
+# committed HEAD, then `CI=true bash .ci/run` inside it (chroot) with no standard input, as CI
+# runs it. Prints the exit status, the wall time and the run's own phase table.
+#
+#   bench/newcomer/ci_run.sh [WORKDIR]     (as root; WORKDIR defaults to /var/tmp/newcomer)
+#
+# The run's output goes to WORKDIR/ci.log; its logs (the Qt-for-Windows build, the sanitizer
+# tree, CTest's) are copied to WORKDIR/ci-logs/ before the root is removed.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+work=${1:-/var/tmp/newcomer}
+. "$repo/bench/newcomer/root.sh"
+ensure_base
+fresh_root
+
+keep_logs() {
+    rm -rf "$work/ci-logs"
+    mkdir -p "$work/ci-logs"
+    local f
+    for f in build-tests/qt-windows.log build-tests/sanitize.log \
+        build-tests/Testing/Temporary/LastTest.log build-tests-sanitize/Testing/Temporary/LastTest.log; do
+        [ -f "$root/src/tavelnor/$f" ] && cp "$root/src/tavelnor/$f" "$work/ci-logs/${f//\//_}"
+    done
+    return 0
+}
+trap 'keep_logs; cleanup' EXIT
+
+start=$(date +%s.%N)
+status=0
+in_root env CI=true bash -c 'cd /src/tavelnor && exec bash .ci/run' </dev/null >"$work/ci.log" 2>&1 || status=$?
+end=$(date +%s.%N)
+sed -n '/^--- time per phase/,$p' "$work/ci.log"
+printf 'new machine: .ci/run exited %d after %s s (log: %s)\n' "$status" "$(elapsed "$start" "$end")" "$work/ci.log"
+exit "$status"
