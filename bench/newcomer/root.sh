@@ -60,6 +60,10 @@ fresh_root() {
     cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/" 2>/dev/null || true
     [ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$root/etc/apt/"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # This machine's own certificate authorities (an egress proxy's), which every machine of
+    # its kind has: ca-certificates takes them in when the run installs it.
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/" 2>/dev/null || true
     git clone -q "$repo" "$root/src/tavelnor"
     mount -t proc proc "$root/proc"
     mount -t sysfs sysfs "$root/sys"
@@ -72,6 +76,21 @@ fresh_root() {
     fi
 }
 
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+# The machine's environment as far as it says how to reach the outside (proxies, which
+# certificate authorities to trust); nothing else of the session's comes in.
+machine_env=()
+while IFS= read -r -d '' setting; do
+    case ${setting%%=*} in
+    [Hh][Tt][Tt][Pp]*_[Pp][Rr][Oo][Xx][Yy] | [Nn][Oo]_[Pp][Rr][Oo][Xx][Yy] | *SSL_CERT* | *CA_CERTS* | \
+        *CA_BUNDLE* | *SSL_CAINFO* | PIP_CERT)
+        machine_env+=("$setting")
+        ;;
+    esac
+done < <(env -0)
+
+in_root() {
+    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+        "${machine_env[@]}" "$@"
+}
 
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
