@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,18 @@ inline void printUnits(const char *label, std::u16string_view text)
     for (std::size_t i = 0; i < text.size() && i < kShown; ++i)
         std::fprintf(stderr, " %04X", static_cast<unsigned>(text[i]));
     std::fprintf(stderr, "%s\n", text.size() > kShown ? " ..." : "");
+}
+
+// Ends the run on a failed check, showing what failed and the input, as bytes and as text.
+[[noreturn]] inline void failOn(const char *target, const char *what, std::string_view bytes,
+                                std::u16string_view text)
+{
+    std::fprintf(stderr, "\n%s: %s\n  bytes (%zu):", target, what, bytes.size());
+    for (unsigned char b : bytes.substr(0, 200))
+        std::fprintf(stderr, " %02X", b);
+    std::fprintf(stderr, "\n");
+    printUnits("text", text);
+    std::abort();
 }
 
 } // namespace plain

@@ -14,8 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +25,7 @@ using lookup::PlateTable;
 
 [[noreturn]] void fail(const char *what, std::string_view bytes, std::u16string_view text)
 {
-    std::fprintf(stderr, "\nplate_parse_fuzz: %s\n  bytes (%zu):", what, bytes.size());
-    for (unsigned char b : bytes.substr(0, 200))
-        std::fprintf(stderr, " %02X", b);
-    std::fprintf(stderr, "\n");
-    plain::printUnits("text", text);
-    std::abort();
+    plain::failOn("plate_parse_fuzz", what, bytes, text);
 }
 
 // UTF-8 the textbook way: the lead byte's leading ones give the length, the value is

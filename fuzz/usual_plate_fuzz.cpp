@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +24,7 @@ namespace {
 
 [[noreturn]] void fail(const char *what, std::string_view bytes, std::u16string_view text)
 {
-    std::fprintf(stderr, "\nusual_plate_fuzz: %s\n  bytes (%zu):", what, bytes.size());
-    for (unsigned char b : bytes.substr(0, 200))
-        std::fprintf(stderr, " %02X", b);
-    std::fprintf(stderr, "\n");
-    plain::printUnits("text", text);
-    std::abort();
+    plain::failOn("usual_plate_fuzz", what, bytes, text);
 }
 
 cli::Answers &answers()
