@@ -52,12 +52,27 @@ click() {
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
 
-# The results box's text, as a user copies it out.
+# Puts TEXT on the X clipboard, and waits until it is there.
+to_clipboard() {
+    printf '%s' "$1" >"$scratch/clip"
+    start xclip -quiet -selection clipboard -i "$scratch/clip" >/dev/null 2>&1
+    clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+    wait_until 100 clipboard_is "$1" || fail "xclip did not take the clipboard"
+}
+
+# The results box's text, as a user copies it out, into $answer: once Wine has taken the
+# clipboard from the marker put there first, however long a busy machine makes that take.
 results() {
+    to_clipboard "(not copied yet)"
     click 250 "$((page_top + 250))"
     xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.5
-    clipboard
+    copied() {
+        local text
+        text=$(clipboard)
+        [ -n "$text" ] && [ "$text" != "(not copied yet)" ]
+    }
+    wait_until 200 copied || fail "the results box's text never reached the clipboard"
+    answer=$(clipboard)
 }
 
 # --- Start, caption, size, Enter on 退出 -----------------------------------------------------
@@ -78,18 +93,14 @@ open_window
 page_top=${TAVELNOR_PAGE_TOP:-26}
 click 181 "$((page_top + 45))" 2
 xdotool key --clearmodifiers b Return
-sleep 0.5
-answer=$(results)
+results
 [ "$answer" = "京B北京市（京）北京市" ] || fail "plate query answered: $answer"
 echo "plate query: $answer"
 
-printf '青岛' >"$scratch/place"
-start xclip -quiet -selection clipboard -i "$scratch/place"
-sleep 0.3
+to_clipboard '青岛'
 click 152 "$((page_top + 78))" 2
 xdotool key --clearmodifiers ctrl+v Return
-sleep 0.5
-answer=$(results)
+results
 expected=$'鲁B山东省（鲁）青岛市\n鲁U山东省（鲁）青岛市增补'
 [ "$answer" = "$expected" ] || fail "place query answered: $answer"
 echo "place query after both boxes changed: $(tr '\n' ' ' <<<"$answer")"
@@ -104,17 +115,22 @@ echo "软件更新 opened $opened"
 # --- About ----------------------------------------------------------------------------------
 # From 软件更新, which has the focus now, Tab to the tab bar and Right to 关于.
 xdotool key --clearmodifiers Tab Right
-sleep 0.5
-import -window "$window" "$scratch/about.png"
 # Light text on the dark page: a band of it has ink where light and dark pixels are both there.
 ink() {
     convert "$scratch/about.png" -crop "$1" -colorspace gray \
         -format '%[fx:minima.intensity < 0.5 && maxima.intensity > 0.5 ? 1 : 0]' info:
 }
-# The label is designed at 168,128 on the page, 126 x 39: three lines of 宋体. Wine's face is
-# taller, so the third line (我为人人 人人为我) reaches below that box; the label grows to
-# hold it. Cut at 39, nothing would show below the box.
-[ "$(ink "126x39+168+$((page_top + 128))")" = 1 ] || fail "the About page shows no text where its label is"
+# The label is designed at 168,128 on the page, 126 x 39: three lines of 宋体. The About page is
+# on the screen once there is text in that box and none left of it, where the query page shows
+# its results.
+about_shown() {
+    import -window "$window" "$scratch/about.png" 2>/dev/null &&
+        [ "$(ink "126x39+168+$((page_top + 128))")" = 1 ] &&
+        [ "$(ink "126x39+20+$((page_top + 128))")" = 0 ]
+}
+wait_until 50 about_shown || fail "no About page with its text in the label's place"
+# Wine's face is taller, so the third line (我为人人 人人为我) reaches below the designed box;
+# the label grows to hold it. Cut at 39, nothing would show below the box.
 [ "$(ink "126x6+168+$((page_top + 128 + 39))")" = 1 ] ||
     fail "the About text's third line is cut off at the label's designed 39 pixels"
 
