@@ -3,6 +3,9 @@
 #   scripts/setup.sh          what building and running the program need
 #   scripts/setup.sh --quick  that, and what the quick test loop adds (scripts/test.sh --quick)
 #   scripts/setup.sh --tests  that, and what every test adds
+#   scripts/setup.sh --windows-qt
+#                             the run set and what building Qt for Windows needs, so that the
+#                             test run can start that long build before the rest is installed
 set -euo pipefail
 
 # Building and running: compiler and build tools, Qt's base development files (and libxcb's, for
@@ -18,21 +21,26 @@ run_packages=(
 # translations and the second CJK face the form falls back on.
 quick_packages=(libgtest-dev qt6-translations-l10n fontconfig fonts-noto-cjk)
 
+# Building Qt for Windows (scripts/windows/qt.sh): MinGW, and what fetching Qt's source and
+# writing its notices use.
+windows_qt_packages=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 dpkg-dev xz-utils python3)
+
 # The tests: sanitizer and fuzzing compiler, format check, the benchmark library, X tools and
 # screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers,
-# mawk and man for the command line's benchmark and manual page; for the Windows build, MinGW,
-# the installer tool, Wine to try both (with the Chinese locale's data, for code page 936), the clipboard tool the Wine tests read answers with, and what fetching Qt's
-# source and writing its notices use; the web page's browser, driver and Selenium.
+# mawk and man for the command line's benchmark and manual page; for the Windows build, Qt for
+# Windows's set, the installer tool, Wine to try both (with the Chinese locale's data, for code
+# page 936) and the clipboard tool the Wine tests read answers with; the web page's browser,
+# driver and Selenium.
 test_packages=(
+    "${windows_qt_packages[@]}"
     clang libclang-rt-dev clang-format
     libbenchmark-dev libx11-dev
     x11-utils xdotool imagemagick
     weston xwayland qt6-wayland
     at-spi2-core python3-pyatspi dbus
-    appstream desktop-file-utils dpkg-dev file lintian
+    appstream desktop-file-utils file lintian
     mawk man-db gzip
-    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 nsis wine64 locales xclip zip unzip
-    python3 xz-utils
+    nsis wine64 locales xclip zip unzip
     chromium chromium-driver python3-selenium
 )
 # The web page's tests drive headless Chromium (above) and fetch axe-core with npm by its
@@ -67,4 +75,5 @@ apt_install --no-install-recommends -- "${run_packages[@]}"
 case ${1-} in
 --quick) apt_install -- "${quick_packages[@]}" ;;
 --tests) apt_install -- "${quick_packages[@]}" "${test_packages[@]}" ;;
+--windows-qt) apt_install -- "${windows_qt_packages[@]}" ;;
 esac

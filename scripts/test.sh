@@ -42,19 +42,21 @@ if [ "${1-}" = --quick ]; then
     exit 0
 fi
 
-scripts/setup.sh --tests
-scripts/check_format.sh
-phase_done set-up
-
 # Qt for Windows, for the Windows build and its tests under Wine: built from Debian's source the
-# first time (about half an hour on two cores), then found in ~/.cache/tavelnor. It builds beside
-# the Linux trees and their tests, so that a Linux failure shows in minutes.
+# first time (about half an hour on two cores), then found in ~/.cache/tavelnor. It is the long
+# pole of a first run, so it starts as soon as what it needs is installed, and builds while the
+# rest is installed and beside the Linux trees and their tests, so that a Linux failure shows
+# in minutes.
+scripts/setup.sh --windows-qt
 mkdir -p build-tests
 setsid scripts/windows/qt.sh >build-tests/qt-windows.out 2>build-tests/qt-windows.log &
 qt_pid=$!
 # Its own process group, so that an ended run takes the compilers with it.
 stop_qt() { kill -- "-$qt_pid" 2>/dev/null || true; }
 trap 'stop_qt; print_phases' EXIT
+scripts/setup.sh --tests
+scripts/check_format.sh
+phase_done set-up
 
 # A test whose tool is missing fails the configure here instead of dropping out of the run.
 strict=-DTAVELNOR_STRICT_TESTS=ON
