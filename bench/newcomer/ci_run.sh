@@ -6,7 +6,7 @@
 #
 #   bench/newcomer/ci_run.sh [WORKDIR]     (as root; WORKDIR defaults to /var/tmp/newcomer)
 #
-# The run's output goes to WORKDIR/ci.log; its logs (the Qt-for-Windows build, the sanitizer
+# The run's output goes to WORKDIR/ci-<time>.log; its logs (the Qt-for-Windows build, the sanitizer
 # tree, CTest's) are copied to WORKDIR/ci-logs/ before the root is removed.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -20,17 +20,18 @@ keep_logs() {
     mkdir -p "$work/ci-logs"
     local f
     for f in build-tests/qt-windows.log build-tests/sanitize.log \
-        build-tests/Testing/Temporary/LastTest.log build-tests-sanitize/Testing/Temporary/LastTest.log; do
+        build-tests/Testing/Temporary/LastTest.log build-sanitize/Testing/Temporary/LastTest.log; do
         [ -f "$root/src/tavelnor/$f" ] && cp "$root/src/tavelnor/$f" "$work/ci-logs/${f//\//_}"
     done
     return 0
 }
 trap 'keep_logs; cleanup' EXIT
 
+log=$work/ci-$(date +%Y%m%dT%H%M%S).log
 start=$(date +%s.%N)
 status=0
-in_root env CI=true bash -c 'cd /src/tavelnor && exec bash .ci/run' </dev/null >"$work/ci.log" 2>&1 || status=$?
+in_root env CI=true bash -c 'cd /src/tavelnor && exec bash .ci/run' </dev/null >"$log" 2>&1 || status=$?
 end=$(date +%s.%N)
-sed -n '/^--- time per phase/,$p' "$work/ci.log"
-printf 'new machine: .ci/run exited %d after %s s (log: %s)\n' "$status" "$(elapsed "$start" "$end")" "$work/ci.log"
+sed -n '/^--- time per phase/,$p' "$log"
+printf 'new machine: .ci/run exited %d after %s s (log: %s)\n' "$status" "$(elapsed "$start" "$end")" "$log"
 exit "$status"
