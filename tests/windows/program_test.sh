@@ -51,27 +51,29 @@ click() {
 }
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+# Something other than TEXT, and not empty.
+clipboard_is_not() {
+    local text
+    text=$(clipboard)
+    [ -n "$text" ] && [ "$text" != "$1" ]
+}
 
 # Puts TEXT on the X clipboard, and waits until it is there.
 to_clipboard() {
     printf '%s' "$1" >"$scratch/clip"
     start xclip -quiet -selection clipboard -i "$scratch/clip" >/dev/null 2>&1
-    clipboard_is() { [ "$(clipboard)" = "$1" ]; }
     wait_until 100 clipboard_is "$1" || fail "xclip did not take the clipboard"
 }
 
 # The results box's text, as a user copies it out, into $answer: once Wine has taken the
 # clipboard from the marker put there first, however long a busy machine makes that take.
 results() {
-    to_clipboard "(not copied yet)"
+    local marker="(not copied yet)"
+    to_clipboard "$marker"
     click 250 "$((page_top + 250))"
     xdotool key --clearmodifiers ctrl+a ctrl+c
-    copied() {
-        local text
-        text=$(clipboard)
-        [ -n "$text" ] && [ "$text" != "(not copied yet)" ]
-    }
-    wait_until 200 copied || fail "the results box's text never reached the clipboard"
+    wait_until 200 clipboard_is_not "$marker" || fail "the results box's text never reached the clipboard"
     answer=$(clipboard)
 }
 
