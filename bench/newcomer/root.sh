@@ -1,6 +1,7 @@
 # A minimal Debian root for timing a newcomer's path, sourced by the scripts beside it.
 # Before sourcing: work=<folder>. Gives ensure_base, fresh_root [x11], in_root, cleanup,
 # stop_root_processes; cleanup runs at exit.
+# shellcheck shell=bash disable=SC2154 # work and repo are set by the script that sources this
 suite=${SUITE:-bookworm}
 root=
 mkdir -p "$work"
