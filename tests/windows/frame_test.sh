@@ -41,7 +41,7 @@ export TAVELNOR_DWM_LOG
 
 wine_start "$scratch/app/Project1.exe"
 pid=$started_pid
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tavelnor' | head -n 1) ||
+wine_window '^Tavelnor' ||
     fail "no visible window named Tavelnor…"
 
 # The value the last call for attribute 20 set ("" if none), and how many calls set VALUE after

@@ -47,7 +47,7 @@ uninstall=$(value QuietUninstallString)
 # 退出 ends it.
 wine_start start "$(winepath_of "$link")"
 title="Tavelnor$release"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) ||
+wine_window "^${title//./\\.}\$" ||
     fail "the Start-menu entry opened no window named $title"
 xdotool windowfocus --sync "$window"
 sleep 0.5

@@ -38,7 +38,7 @@ title="Tavelnor$release"
 open_window() {
     wine_start "$exe"
     pid=$started_pid
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) ||
+    wine_window "^${title//./\\.}\$" ||
         fail "no visible window named $title"
     xdotool windowfocus --sync "$window"
     sleep 1

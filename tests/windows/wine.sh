@@ -8,6 +8,8 @@
 #   winepath_of PATH      the Windows name of a file in the prefix
 #   wine_start EXE [ARG...]
 #                         starts a Windows program in the background ($started_pid)
+#   wine_window PATTERN   waits up to 60 s for a visible window whose name matches PATTERN
+#                         and puts its id in $window
 # Wine's own debug output is off; a failing script shows the programs' output from $wine_log.
 
 # shellcheck shell=bash disable=SC2034,SC2154 # wine_log is read by the scripts; scratch is processes.sh's
@@ -62,3 +64,10 @@ wine_finish() {
     finish
 }
 trap wine_finish EXIT
+
+# xdotool's own --sync search ends with an X error when one of Wine's short-lived helper
+# windows goes away while it looks at it; asked again, it looks at the windows there now.
+visible_window() {
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]
+}
+wine_window() { wait_until 600 visible_window "$1"; }
