@@ -31,6 +31,7 @@ unset DISPLAY WAYLAND_DISPLAY
 # shellcheck source=wine.sh
 source "$here/wine.sh"
 wine_fresh_prefix
+wine_keep_server
 
 "$gcc" -O1 -o "$scratch/codepages.exe" "$here/codepages.c" || fail "codepages.c did not build"
 codepages=$(winepath_of "$scratch/codepages.exe")

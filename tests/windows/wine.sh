@@ -5,6 +5,7 @@
 #                         TAVELNOR_WINE_TEMPLATE when set, else booted); its programs and
 #                         wineserver are stopped when the script ends
 #   wine_settle           waits until the prefix's programs have ended and the registry is on disk
+#   wine_keep_server      keeps the prefix's wineserver running until the script ends
 #   winepath_of PATH      the Windows name of a file in the prefix
 #   wine_start EXE [ARG...]
 #                         starts a Windows program in the background ($started_pid)
@@ -42,6 +43,14 @@ wine_fresh_prefix() {
 # the registry out as it goes.
 wine_settle() {
     "$wineserver" --wait
+}
+
+# A script that runs many short programs one after another keeps one wineserver for them all.
+# Otherwise each program's end lets the server end a few seconds later, and a program that
+# starts just then can lose it ("wine client error:0: recvmsg: connection reset by peer").
+# wine_settle would wait for ever after this.
+wine_keep_server() {
+    "$wineserver" --persistent || fail "wineserver did not start: $(tail -n 5 "$wine_log")"
 }
 
 winepath_of() {
