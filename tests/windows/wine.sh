@@ -35,8 +35,20 @@ wine_fresh_prefix() {
         cp -a "$TAVELNOR_WINE_TEMPLATE" "$wine_prefix"
         return
     fi
-    "$wine" wineboot --init >>"$wine_log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$wine_log")"
-    wine_settle
+    local try
+    for try in 1 2; do
+        if "$wine" wineboot --init >>"$wine_log" 2>&1; then
+            wine_settle
+            return
+        fi
+        # Wine's own first start of a prefix failed here once in many runs, beside heavy tests
+        # ("could not load kernel32.dll"); a second boot in a new folder tells that apart from
+        # a lasting fault, and the first failure stays in the output.
+        echo "wineboot failed (try $try of 2): $(tail -n 3 "$wine_log")"
+        "$wineserver" --kill 2>/dev/null || true
+        rm -rf "$wine_prefix"
+    done
+    fail "wineboot failed twice"
 }
 
 # Waits until every program of the prefix has ended and its wineserver with them, which writes
