@@ -42,8 +42,8 @@ wine_fresh_prefix() {
             return
         fi
         # Wine's own first start of a prefix failed here once in many runs, beside heavy tests
-        # ("could not load kernel32.dll"); a second boot in a new folder tells that apart from
-        # a lasting fault, and the first failure stays in the output.
+        # ("could not load kernel32.dll"); a second boot from scratch tells that apart from a
+        # lasting fault, and the first failure stays in the output.
         echo "wineboot failed (try $try of 2): $(tail -n 3 "$wine_log")"
         "$wineserver" --kill 2>/dev/null || true
         rm -rf "$wine_prefix"
@@ -59,7 +59,8 @@ wine_settle() {
 
 # A script that runs many short programs one after another keeps one wineserver for them all.
 # Otherwise each program's end lets the server end a few seconds later, and a program that
-# starts just then can lose it ("wine client error:0: recvmsg: connection reset by peer").
+# starts just then may lose it (a step failed once with "wine client error:0: recvmsg:
+# connection reset by peer").
 # wine_settle would wait for ever after this.
 wine_keep_server() {
     "$wineserver" --persistent || fail "wineserver did not start: $(tail -n 5 "$wine_log")"
