@@ -29,9 +29,8 @@ windows_qt_packages=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 dpkg-dev xz-
 # screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers,
 # mawk and man for the command line's benchmark and manual page; for the Windows build, Qt for
 # Windows's set, the installer tool, Wine to try both (with the Chinese locale's data, for code
-# page 936), the faces Wine draws its own text with (recommended by Wine, the only
-# recommendations the tests need) and the clipboard tool the Wine tests read answers with; the
-# web page's browser, driver and Selenium.
+# page 936) and the clipboard tool the Wine tests read answers with; the web page's browser,
+# driver and Selenium.
 test_packages=(
     "${windows_qt_packages[@]}"
     clang libclang-rt-dev clang-format
@@ -41,7 +40,7 @@ test_packages=(
     at-spi2-core python3-pyatspi dbus
     appstream desktop-file-utils file lintian
     mawk man-db gzip
-    nsis wine64 fonts-wine fonts-liberation locales xclip zip unzip
+    nsis wine64 locales xclip zip unzip
     chromium chromium-driver python3-selenium
 )
 # The web page's tests drive headless Chromium (above) and fetch axe-core with npm by its
@@ -58,25 +57,22 @@ missing() {
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 updated=
-# apt_install [apt-get options...] -- packages...: the missing ones, with one package-list update.
+# apt_install packages...: the missing ones, with one package-list update. Neither the program
+# nor its tests need their packages' recommendations (a quarter more packages, among them a
+# second LLVM, Ghostscript, GStreamer and system daemons).
 apt_install() {
-    local options=() p
-    while [ "$1" != -- ]; do options+=("$1"); shift; done
-    shift
+    local p
     mapfile -t p < <(missing "$@")
     ((${#p[@]})) || return 0
     echo "Installing: ${p[*]}"
     [ -n "$updated" ] || "${sudo[@]}" apt-get update -qq
     updated=1
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${options[@]}" "${p[@]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${p[@]}"
 }
 
-# Neither the program nor its tests need their packages' recommendations (a quarter more
-# packages, among them a second LLVM, Ghostscript, GStreamer and system daemons): the few that
-# are needed are named above.
-apt_install --no-install-recommends -- "${run_packages[@]}"
+apt_install "${run_packages[@]}"
 case ${1-} in
---quick) apt_install --no-install-recommends -- "${quick_packages[@]}" ;;
---tests) apt_install --no-install-recommends -- "${quick_packages[@]}" "${test_packages[@]}" ;;
---windows-qt) apt_install --no-install-recommends -- "${windows_qt_packages[@]}" ;;
+--quick) apt_install "${quick_packages[@]}" ;;
+--tests) apt_install "${quick_packages[@]}" "${test_packages[@]}" ;;
+--windows-qt) apt_install "${windows_qt_packages[@]}" ;;
 esac
