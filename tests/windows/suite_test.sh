@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # suite_test.sh SUITE.exe: one of the window's Qt Test suites, built for Windows, run under Wine
-# on Qt's Windows platform in a fresh prefix on Xvfb, every test function of it.
+# on Qt's Windows platform in a fresh prefix on Xvfb (Wine managing the windows itself), every
+# test function of it.
 set -euo pipefail
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,6 +15,7 @@ on_failure() { tail -n 40 "$wine_log"; }
 suite=$(basename "$exe" .exe)
 [ -f "$exe" ] || fail "no $exe"
 wine_fresh_prefix
+wine_unmanaged
 
 # Failures are counted in the exit status. Under Wine the report does not reach standard
 # output, so it is written to a file (named from the scratch folder, Wine's current one) and

@@ -6,6 +6,7 @@
 #                         wineserver are stopped when the script ends
 #   wine_settle           waits until the prefix's programs have ended and the registry is on disk
 #   wine_keep_server      keeps the prefix's wineserver running until the script ends
+#   wine_unmanaged        has Wine place and frame the prefix's windows itself, as Windows does
 #   winepath_of PATH      the Windows name of a file in the prefix
 #   wine_start EXE [ARG...]
 #                         starts a Windows program in the background ($started_pid)
@@ -64,6 +65,15 @@ wine_settle() {
 # wine_settle would wait for ever after this.
 wine_keep_server() {
     "$wineserver" --persistent || fail "wineserver did not start: $(tail -n 5 "$wine_log")"
+}
+
+# Xvfb has no window manager, yet by default Wine leaves the windows to one, and then every
+# window hidden costs about 2 s (the soak's 59 closes took 122 s of its 200). The Qt Test suites
+# drive the form with Qt's own events and look at nothing a window manager would change, so
+# they run without one; the tests that read the window as X has it keep Wine's default.
+wine_unmanaged() {
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$wine_log" 2>&1 ||
+        fail "Wine's setting for windows without a window manager was not taken: $(tail -n 3 "$wine_log")"
 }
 
 winepath_of() {
