@@ -1,0 +1,137 @@
+#pragma once
+
+// A whole plate of any kind, read as it is written (粤BD12345, WJ粤1006X, 京·X2345应急,
+// 189001使): its kind, whether it is well formed, and the region it carries. The rules and
+// their sources are in docs/plates.md.
+//
+// The text is folded first (full-width Latin letters and digits to ASCII, lower case to upper,
+// every plate separator dropped), then it must be exactly one of the kinds' shapes.
+#include "PlateText.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lookup {
+
+enum class PlateKind : std::uint8_t {
+    Ordinary,
+    NewEnergy,
+    Coach,
+    Trailer,
+    Police,
+    Temporary,
+    HkMacau,
+    Consulate,
+    Embassy,
+    Emergency,
+    ArmedPolice,
+    CivilAviation,
+    Military,
+};
+
+// What is wrong with a text that is no plate of a known kind. NotUtf8 is for readers of bytes:
+// a UTF-16 text never has it.
+enum class PlateProblem : std::uint8_t {
+    None,
+    NotAPlate,
+    TooShort,
+    TooLong,
+    LetterOOrI,
+    TooManyLetters,
+    HkMacauOutsideYueZ,
+    UnknownShape,
+    NotUtf8,
+};
+
+// How much of the place a plate's kind tells: the office (its table lines), the province
+// only, or nothing.
+enum class PlateRegion : std::uint8_t { Office, Province, None };
+
+struct PlateReading
+{
+    PlateProblem problem = PlateProblem::NotAPlate;
+    PlateKind kind = PlateKind::Ordinary; // only when valid()
+    PlateRegion region = PlateRegion::None;
+    // The abbreviation's index in PlateTable::provinces() where the plate carries one
+    // (-1 where it has none), and the office letter (A-Z) where the region is the office.
+    int province = -1;
+    char16_t office = 0;
+    // New-energy plates only.
+    bool large = false;
+    bool electric = false;
+
+    bool valid() const noexcept { return problem == PlateProblem::None; }
+};
+
+// Folds a text as it comes, in pieces of any size, and keeps only what a reading needs: the
+// first characters after folding and how many there are, so that any text, however long,
+// costs the same few bytes.
+class PlateFolder
+{
+public:
+    // A piece of UTF-16 text; a surrogate pair counts as one character and a lone surrogate
+    // as one too. A pair is never split across pieces by the readers here.
+    void add(std::u16string_view text) noexcept;
+    // One code point (a lone surrogate as itself).
+    void add(char32_t c) noexcept;
+
+    // The reading of everything added so far.
+    PlateReading read() const noexcept;
+
+    // Whether more text can still change the reading: once the folded text is longer than
+    // any plate, the rest only adds to its length.
+    bool settled() const noexcept { return m_count > kKept; }
+
+    // The first folded characters (up to kKept), and how many there are in all.
+    std::u16string_view folded() const noexcept
+    {
+        return {m_chars.data(), m_count < kKept ? m_count : kKept};
+    }
+    std::size_t length() const noexcept { return m_count; }
+
+    // Every shape is 7 or 8 characters long; a diagnosis looks at one more.
+    static constexpr std::size_t kKept = 9;
+
+private:
+    std::array<char16_t, kKept> m_chars{};
+    std::size_t m_count = 0;
+};
+
+// The folded form of one character: full-width A-Z, a-z and 0-9 to ASCII, a-z to A-Z;
+// kDropped for a separator; U+FFFF for any character outside the Basic Multilingual Plane,
+// none of which a plate holds.
+inline constexpr char32_t kDropped = 0x110000;
+constexpr char32_t foldPlateChar(char32_t c) noexcept
+{
+    if (c <= 0xFFFF && isPlateSeparator(char16_t(c)))
+        return kDropped;
+    if (c >= U'\uFF21' && c <= U'\uFF3A')
+        return c - U'\uFF21' + U'A';
+    if (c >= U'\uFF41' && c <= U'\uFF5A')
+        return c - U'\uFF41' + U'A';
+    if (c >= U'\uFF10' && c <= U'\uFF19')
+        return c - U'\uFF10' + U'0';
+    if (c >= U'a' && c <= U'z')
+        return c - U'a' + U'A';
+    return c > 0xFFFF ? 0xFFFF : c;
+}
+
+PlateReading readPlate(std::u16string_view text) noexcept;
+
+// The stable code of a kind or a problem (new-energy, too-short), ASCII.
+std::string_view kindCode(PlateKind kind) noexcept;
+std::string_view problemCode(PlateProblem problem) noexcept;
+// The short Chinese phrase that tells a person what is wrong (号码位数不足).
+std::u16string_view problemPhrase(PlateProblem problem) noexcept;
+
+// The name shown for a valid plate (小型新能源汽车号牌（纯电动）; 武警号牌 广东省 where the
+// region is the province only), or 不是有效号牌：and the problem's phrase.
+std::u16string kindLine(const PlateReading &reading);
+
+// What a text that is no valid plate starts with: kindLine's text for an invalid reading.
+inline constexpr std::u16string_view kNotAPlatePrefix = u"不是有效号牌：";
+
+} // namespace lookup
