@@ -72,6 +72,10 @@ void ListAnswers::line(std::string_view bytes)
         endLongLine();
         return;
     }
+    if (m_format != Format::Lines) {
+        lineWithFacts(bytes);
+        return;
+    }
     std::optional<Answer> answer;
     if (m_kind == QueryKind::Plate) {
         if (const auto usual = readUsualPlate(bytes))
@@ -101,6 +105,44 @@ void ListAnswers::line(std::string_view bytes)
         m_out.putRow(bytes, found);
 }
 
+void ListAnswers::putFacts(std::string_view query, const PlateFacts &facts)
+{
+    if (m_format == Format::Json && m_kind == QueryKind::Place)
+        m_facts.placeJson(query, facts.lines);
+    else if (m_format == Format::Json)
+        m_facts.json(query, facts);
+    else
+        m_facts.kindRows(query, facts);
+}
+
+void ListAnswers::lineWithFacts(std::string_view bytes)
+{
+    const std::string where = "line " + std::to_string(m_lineNumber);
+    const char16_t *const end = decodeUtf8(bytes, m_text.data());
+    if (!end) {
+        complain(where + ": not valid UTF-8");
+        m_status = Status::Failed;
+        putFacts(shownQuery(bytes), notUtf8Facts());
+        return;
+    }
+    const std::u16string_view text(m_text.data(), std::size_t(end - m_text.data()));
+    if (std::ranges::all_of(text, isBlank))
+        return;
+    const lookup::PlateReading reading =
+        m_kind == QueryKind::Plate ? lookup::readPlate(text) : lookup::PlateReading{};
+    std::optional<Answer> answer;
+    if (!reading.valid()) {
+        answer = m_answers.query(m_kind, text);
+        if (!answer) {
+            complain(where + ": not a plate: " + quoted(bytes));
+            m_status = Status::Failed;
+        } else {
+            m_status = worse(m_status, answer->empty() ? Status::SomeUnmatched : Status::AllMatched);
+        }
+    }
+    putFacts(bytes, plateFacts(m_answers, reading, text, answer));
+}
+
 void ListAnswers::longPiece(std::string_view bytes)
 {
     if (m_long.start.empty())
@@ -109,18 +151,40 @@ void ListAnswers::longPiece(std::string_view bytes)
         return;
     m_long.valid = isUtf8(bytes);
     m_long.blank = m_long.blank && m_long.valid && isBlankUtf8(bytes);
+    // Separators may pad a whole plate to any length; the folder keeps the few characters its
+    // reading needs, and once the text is longer than any plate the rest is not decoded.
+    if (m_long.valid && m_format != Format::Lines && m_kind == QueryKind::Plate && !m_long.plate.settled()) {
+        std::u16string piece;
+        decodeUtf8(bytes, piece);
+        m_long.plate.add(piece);
+    }
 }
 
 // Too long to match anything, the line is still reported as what it is.
 void ListAnswers::endLongLine()
 {
     const std::string where = "line " + std::to_string(m_lineNumber);
+    const bool facts = m_format != Format::Lines;
+    const std::string shown = facts ? wellFormedStart(m_long.start, kLongestQuote) : std::string();
     if (!m_long.valid) {
         complain(where + ": not valid UTF-8");
         m_status = Status::Failed;
-    } else if (m_long.blank) {
-        // skipped, as a short blank line is
-    } else if (m_kind == QueryKind::Plate) {
+        if (facts)
+            putFacts(shown, notUtf8Facts());
+        return;
+    }
+    if (m_long.blank)
+        return; // skipped, as a short blank line is
+    const lookup::PlateReading reading = m_long.plate.read();
+    if (facts && m_kind == QueryKind::Plate && reading.valid()) {
+        putFacts(shown, plateFacts(m_answers, reading, {}, std::nullopt));
+        return;
+    }
+    if (facts)
+        putFacts(shown,
+                 plateFacts(m_answers, reading, {},
+                            m_kind == QueryKind::Place ? std::optional<Answer>(Answer()) : std::nullopt));
+    if (m_kind == QueryKind::Plate) {
         complain(where + ": not a plate (longer than " + std::to_string(kLongestQuery) +
                  " bytes): " + quoted(m_long.start));
         m_status = Status::Failed;

@@ -4,6 +4,8 @@
 // "query<TAB>line", or "query<TAB>" when nothing matched.
 #include "Answers.h"
 #include "Output.h"
+#include "PlateFacts.h"
+#include "PlateKinds.h"
 #include "Status.h"
 
 #include <array>
@@ -28,7 +30,8 @@ std::optional<UsualPlate> usualPlate(std::string_view bytes) noexcept;
 class ListAnswers
 {
 public:
-    ListAnswers(QueryKind kind, Answers &answers, Output &out) : m_kind(kind), m_answers(answers), m_out(out)
+    ListAnswers(QueryKind kind, Format format, Answers &answers, Output &out)
+        : m_kind(kind), m_format(format), m_answers(answers), m_out(out), m_facts(out)
     {}
 
     // Answers one line (its newline removed). Lines are counted from 1 for the messages.
@@ -46,12 +49,14 @@ public:
 
 private:
     // A line longer than kLongestQuery, taken in pieces that each end before a character:
-    // only its start (for the message) and whether it is blank or malformed are kept.
+    // only its start (for the message), whether it is blank or malformed, and, for --json
+    // and --kind, the little a whole plate's reading needs are kept.
     struct LongLine
     {
         std::string start;
         bool valid = true;
         bool blank = true;
+        lookup::PlateFolder plate;
     };
     // Counts the line and drops a byte order mark opening the first.
     std::string_view beginLine(std::string_view bytes)
@@ -63,10 +68,16 @@ private:
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     void longPiece(std::string_view bytes);
     void endLongLine();
+    // A line answered with --json or --kind.
+    void lineWithFacts(std::string_view bytes);
+    // Writes the facts of one plate or place in the chosen format.
+    void putFacts(std::string_view query, const PlateFacts &facts);
 
     QueryKind m_kind;
+    Format m_format;
     Answers &m_answers;
     Output &m_out;
+    FactsWriter m_facts;
     std::size_t m_lineNumber = 0;
     Status m_status = Status::AllMatched;
     std::array<char16_t, kLongestQuery> m_text; // the line in UTF-16, reused

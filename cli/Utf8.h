@@ -54,6 +54,11 @@ inline bool isAscii(std::string_view bytes) noexcept
 // exactly when the whole is.
 std::size_t unfinishedTail(std::string_view bytes) noexcept;
 
+// At most about `limit` bytes from the start of `bytes` as well-formed UTF-8, to show a query
+// that is too long or malformed: cut before a character, each byte that starts no well-formed
+// character replaced by U+FFFD.
+std::string wellFormedStart(std::string_view bytes, std::size_t limit);
+
 // Appends the UTF-8 form of `text`. A lone surrogate becomes U+FFFD; the table holds none.
 void appendUtf8(std::u16string_view text, std::string &out);
 

@@ -3,6 +3,7 @@
 #include "Answers.h"
 #include "ListAnswers.h"
 #include "Output.h"
+#include "PlateFacts.h"
 #include "RawIo.h"
 #include "Status.h"
 #include "Utf8.h"
@@ -19,7 +20,7 @@ namespace {
 using namespace cli;
 
 constexpr std::string_view kUsage =
-    "Usage: tavelnor-lookup [--place] [--] [QUERY...]\n"
+    "Usage: tavelnor-lookup [--place] [--json | --kind] [--] [QUERY...]\n"
     "Tells where a mainland-China vehicle plate was issued, from the built-in table of\n"
     "395 plate prefixes, and which prefixes a place has.\n"
     "\n"
@@ -31,14 +32,25 @@ constexpr std::string_view kUsage =
     "                                    or QUERY<TAB> when nothing matched\n"
     "\n"
     "  --place    the queries are places, not plates\n"
+    "  --json     one JSON object per query (JSON Lines): the whole plate's kind, whether it\n"
+    "             is well formed and what is wrong, the province and the region lines:\n"
+    "             {\"query\",\"kind\",\"valid\",\"problem\",\"province\",\"provinceName\",\n"
+    "             \"lines\",\"size\",\"electric\"}; with --place, {\"query\",\"lines\"}\n"
+    "  --kind     the kind of each whole plate as a person reads it (普通汽车号牌,\n"
+    "             小型新能源汽车号牌（纯电动）, 武警号牌 广东省), or 不是有效号牌：and what is\n"
+    "             wrong: a line after each plate's lines; in a list, rows\n"
+    "             QUERY<TAB>KIND<TAB>LINE (not with --place)\n"
     "  --help     show this help and exit\n"
     "  --version  show the release and exit\n"
     "  --         what follows is a query even if it starts with '-'\n"
     "\n"
+    "Kinds: ordinary, new-energy, coach, trailer, police, temporary, hk-macau, consulate,\n"
+    "embassy, emergency, armed-police, civil-aviation, military (man tavelnor-lookup).\n"
     "A query longer than 4096 bytes matches nothing: it is not a plate, or no place.\n"
     "\n"
     "Exit status: 0 when every query matched, 1 when some matched nothing, 2 for a usage\n"
-    "error, a query that is not a plate, or unreadable input.\n";
+    "error, a query that is not a plate, or unreadable input. With --json or --kind a\n"
+    "well-formed plate of a known kind counts as matched, even with no table line.\n";
 
 Status usageError(std::string_view message)
 {
@@ -48,20 +60,36 @@ Status usageError(std::string_view message)
 }
 
 // The one-shot form: each query's lines on standard output, a message for those with none.
-Status answerArguments(QueryKind kind, const std::vector<std::string_view> &queries, Output &out)
+// With --json or --kind every query is also read as a whole plate, and each gets its object
+// or its kind line; a well-formed plate of a known kind is answered even where the table
+// lines alone would say no match or no plate.
+Status answerArguments(QueryKind kind, Format format, const std::vector<std::string_view> &queries,
+                       Output &out)
 {
     Answers answers;
+    FactsWriter facts(out);
     Status status = Status::AllMatched;
     std::u16string text;
     // After a failed write the rest is not looked at: no one reads the answers any more.
     for (std::size_t i = 0; i < queries.size() && !out.error(); ++i) {
         const std::string_view query = queries[i];
+        const bool plates = kind == QueryKind::Plate && format != Format::Lines;
         if (!decodeUtf8(query, text)) {
             complain("argument " + std::to_string(i + 1) + " is not valid UTF-8");
             status = Status::Failed;
+            if (format == Format::Json && kind == QueryKind::Place)
+                facts.placeJson(shownQuery(query), {});
+            else if (format == Format::Json)
+                facts.json(shownQuery(query), notUtf8Facts());
+            else if (format == Format::Kind)
+                facts.kindLines(notUtf8Facts());
             continue;
         }
-        if (query.size() > kLongestQuery) {
+        const lookup::PlateReading reading = plates ? lookup::readPlate(text) : lookup::PlateReading{};
+        std::optional<Answer> answer;
+        if (plates && reading.valid()) {
+            // answered below from the reading
+        } else if (query.size() > kLongestQuery) {
             const std::string longer = " (longer than " + std::to_string(kLongestQuery) + " bytes): ";
             if (kind == QueryKind::Plate) {
                 complain("not a plate" + longer + quoted(query));
@@ -69,23 +97,33 @@ Status answerArguments(QueryKind kind, const std::vector<std::string_view> &quer
             } else {
                 complain("no match" + longer + quoted(query));
                 status = worse(status, Status::SomeUnmatched);
+                answer = Answer();
             }
-            continue;
+        } else {
+            answer = answers.query(kind, text);
+            if (!answer) {
+                complain("not a plate (it must start with a province abbreviation such as 粤): " +
+                         quoted(query));
+                status = Status::Failed;
+            } else if (answer->empty()) {
+                complain("no match: " + quoted(query));
+                status = worse(status, Status::SomeUnmatched);
+            }
         }
-        const auto answer = answers.query(kind, text);
-        if (!answer) {
-            complain("not a plate (it must start with a province abbreviation such as 粤): " + quoted(query));
-            status = Status::Failed;
-            continue;
-        }
-        if (answer->empty()) {
-            complain("no match: " + quoted(query));
-            status = worse(status, Status::SomeUnmatched);
-            continue;
-        }
-        for (std::string_view line : *answer) {
-            out.put(line);
-            out.put('\n');
+        if (plates) {
+            const PlateFacts found = plateFacts(
+                answers, reading, query.size() > kLongestQuery ? std::u16string_view() : text, answer);
+            if (format == Format::Json)
+                facts.json(shownQuery(query), found);
+            else
+                facts.kindLines(found);
+        } else if (format == Format::Json) {
+            facts.placeJson(shownQuery(query), answer.value_or(Answer()));
+        } else if (answer) {
+            for (std::string_view line : *answer) {
+                out.put(line);
+                out.put('\n');
+            }
         }
     }
     return status;
@@ -94,6 +132,8 @@ Status answerArguments(QueryKind kind, const std::vector<std::string_view> &quer
 Status run(int argc, char **argv)
 {
     QueryKind kind = QueryKind::Plate;
+    Format format = Format::Lines;
+    bool kindAsked = false;
     std::vector<std::string_view> queries;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -104,6 +144,10 @@ Status run(int argc, char **argv)
             optionsEnded = true;
         } else if (arg == "--place") {
             kind = QueryKind::Place;
+        } else if (arg == "--json") {
+            format = Format::Json;
+        } else if (arg == "--kind") {
+            kindAsked = true;
         } else if (arg == "--help") {
             Output out(rawio::StdOut);
             out.put(kUsage);
@@ -119,15 +163,21 @@ Status run(int argc, char **argv)
         }
     }
 
+    if (kindAsked && kind == QueryKind::Place)
+        return usageError("--kind reads plates: it cannot go with --place");
+    // The JSON holds the kind already.
+    if (kindAsked && format == Format::Lines)
+        format = Format::Kind;
+
     Output out(rawio::StdOut);
     Status status;
     if (queries.empty()) {
         Answers answers;
-        ListAnswers list(kind, answers, out);
+        ListAnswers list(kind, format, answers, out);
         list.readAll(rawio::StdIn);
         status = list.status();
     } else {
-        status = answerArguments(kind, queries, out);
+        status = answerArguments(kind, format, queries, out);
     }
     out.flush();
     if (out.error()) {

@@ -264,6 +264,124 @@ const Case kCases[] = {
      "深圳\t" + kYueB + "\n",
      "tavelnor-lookup: line 2: no match (longer than 4096 bytes): " + std::string(64, 'x') + "…\n",
      1},
+    // Whole plates with --json: one object per query, every key in order.
+    {"json, the kinds' examples",
+     {"--json", "粤BD12345", "WJ粤1006X", "189001使", "粤B123", "hello"},
+     "",
+     "{\"query\":\"粤BD12345\",\"kind\":\"new-energy\",\"valid\":true,\"problem\":null,\"province\":\"粤\","
+     "\"provinceName\":\"广东省\",\"lines\":[\"粤B广东省（粤）深圳市\"],\"size\":\"small\",\"electric\":true}"
+     "\n"
+     "{\"query\":\"WJ粤1006X\",\"kind\":\"armed-police\",\"valid\":true,\"problem\":null,\"province\":\"粤\","
+     "\"provinceName\":\"广东省\",\"lines\":[],\"size\":null,\"electric\":null}\n"
+     "{\"query\":\"189001使\",\"kind\":\"embassy\",\"valid\":true,\"problem\":null,\"province\":null,"
+     "\"provinceName\":null,\"lines\":[],\"size\":null,\"electric\":null}\n"
+     "{\"query\":\"粤B123\",\"kind\":null,\"valid\":false,\"problem\":\"too-short\",\"province\":\"粤\","
+     "\"provinceName\":\"广东省\",\"lines\":[\"粤B广东省（粤）深圳市\"],\"size\":null,\"electric\":null}\n"
+     "{\"query\":\"hello\",\"kind\":null,\"valid\":false,\"problem\":\"not-a-plate\",\"province\":null,"
+     "\"provinceName\":null,\"lines\":[],\"size\":null,\"electric\":null}\n",
+     "not a plate (it must start with a province abbreviation such as 粤): hello",
+     2},
+    // A well-formed plate counts as matched even where the table has no line for it; a
+    // malformed one keeps the default's answer and status.
+    {"json, valid plates with no table line",
+     {"--json", "粤O00001", "京X2345应急"},
+     "",
+     "{\"query\":\"粤O00001\",\"kind\":\"ordinary\",\"valid\":true,\"problem\":null,\"province\":\"粤\","
+     "\"provinceName\":\"广东省\",\"lines\":[],\"size\":null,\"electric\":null}\n"
+     "{\"query\":\"京X2345应急\",\"kind\":\"emergency\",\"valid\":true,\"problem\":null,\"province\":\"京\","
+     "\"provinceName\":\"北京市\",\"lines\":[],\"size\":null,\"electric\":null}\n",
+     "",
+     0},
+    {"json, malformed plate with no table line",
+     {"--json", "京Z1"},
+     "",
+     "{\"query\":\"京Z1\",\"kind\":null,\"valid\":false,\"problem\":\"too-short\",\"province\":\"京\","
+     "\"provinceName\":\"北京市\",\"lines\":[],\"size\":null,\"electric\":null}\n",
+     "no match: 京Z1",
+     1},
+    {"json, query escaped",
+     {"--json", "\"\\\x01"},
+     "",
+     "{\"query\":\"\\\"\\\\\\u0001\",\"kind\":null,\"valid\":false,\"problem\":\"not-a-plate\",\"province\":"
+     "null,"
+     "\"provinceName\":null,\"lines\":[],\"size\":null,\"electric\":null}\n",
+     "not a plate",
+     2},
+    {"json, argument not UTF-8",
+     {"--json", "\xE7\xB2"
+                "B1"},
+     "",
+     "{\"query\":\"\uFFFDB1\",\"kind\":null,\"valid\":false,\"problem\":\"not-utf-8\",\"province\":null,"
+     "\"provinceName\":null,\"lines\":[],\"size\":null,\"electric\":null}\n",
+     "argument 1 is not valid UTF-8",
+     2},
+    {"json, places",
+     {"--json", "--place", "青岛", "火星"},
+     "",
+     "{\"query\":\"青岛\",\"lines\":[\"鲁B山东省（鲁）青岛市\",\"鲁U山东省（鲁）青岛市增补\"]}\n"
+     "{\"query\":\"火星\",\"lines\":[]}\n",
+     "no match: 火星",
+     1},
+    {"json, list with CRLF, a blank line and bad bytes",
+     {"--json"},
+     "粤BD12345\r\n\n\xFF粤\n",
+     "{\"query\":\"粤BD12345\",\"kind\":\"new-energy\",\"valid\":true,\"problem\":null,\"province\":\"粤\","
+     "\"provinceName\":\"广东省\",\"lines\":[\"粤B广东省（粤）深圳市\"],\"size\":\"small\",\"electric\":true}"
+     "\n"
+     "{\"query\":\"\uFFFD粤\",\"kind\":null,\"valid\":false,\"problem\":\"not-utf-8\",\"province\":null,"
+     "\"provinceName\":null,\"lines\":[],\"size\":null,\"electric\":null}\n",
+     "line 3: not valid UTF-8",
+     2},
+    // A whole plate padded past 4096 bytes with separators is still read; its query is shown
+    // cut to 64 bytes.
+    {"json, list line longer than any query",
+     {"--json"},
+     "京" + std::string(5000, ' ') + "A12345\n粤B" + std::string(5000, '7') + "\n",
+     "{\"query\":\"京" + std::string(61, ' ') +
+         "\",\"kind\":\"ordinary\",\"valid\":true,\"problem\":null,\"province\":\"京\","
+         "\"provinceName\":\"北京市\",\"lines\":[\"" +
+         kJingA +
+         "\"],\"size\":null,\"electric\":null}\n"
+         "{\"query\":\"粤B" +
+         std::string(60, '7') +
+         "\",\"kind\":null,\"valid\":false,\"problem\":\"too-long\",\"province\":null,"
+         "\"provinceName\":null,\"lines\":[],\"size\":null,\"electric\":null}\n",
+     "line 2: not a plate (longer than 4096 bytes)",
+     2},
+    // --kind: a line after each plate's lines, or a column in a list.
+    {"kind, arguments",
+     {"--kind", "粤BD12345", "WJ粤1006X", "粤B123", "云A12345"},
+     "",
+     kYueB + "\n小型新能源汽车号牌（纯电动）\n武警号牌 广东省\n" + kYueB +
+         "\n不是有效号牌：号码位数不足\n云A云南省（云）昆明市\n云A云南省（云）东川市\n普通汽车号牌\n",
+     "",
+     0},
+    {"kind, not a plate", {"--kind", "B12345"}, "", "不是有效号牌：不是车牌号码\n", "not a plate", 2},
+    {"kind, list",
+     {"--kind"},
+     "粤B12345D\n京X2345应急\n粤B1O345\n云A1\n",
+     "粤B12345D\t大型新能源汽车号牌（纯电动）\t" + kYueB +
+         "\n京X2345应急\t应急救援车辆号牌 "
+         "北京市\t\n粤B1O345\t不是有效号牌：序号不用字母O和I（可能是0和1）\t" +
+         kYueB +
+         "\n云A1\t不是有效号牌：号码位数不足\t云A云南省（云）昆明市\n云A1\t不是有效号牌：号码位数不足\t云A云"
+         "南省（云）东川市\n",
+     "",
+     0},
+    {"kind with json is json",
+     {"--kind", "--json", "粤Z1234港"},
+     "",
+     "{\"query\":\"粤Z1234港\",\"kind\":\"hk-macau\",\"valid\":true,\"problem\":null,\"province\":\"粤\","
+     "\"provinceName\":\"广东省\",\"lines\":[\"粤Z广东省（粤）港澳进入内地车辆\"],\"size\":null,\"electric\":"
+     "null}\n",
+     "",
+     0},
+    {"kind with place",
+     {"--kind", "--place", "青岛"},
+     "",
+     "",
+     "--kind reads plates: it cannot go with --place",
+     2},
     {"empty list", {}, "", "", "", 0},
     {"list after options only", {"--place", "--"}, "深圳\n", "深圳\t" + kYueB + "\n", "", 0},
 };
@@ -285,8 +403,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Cli, testing::ValuesIn(kCases));
 TEST(CliHelp, PrintsUsageAndExitsZero)
 {
     const Result r = run({"粤B", "--help"});
-    EXPECT_EQ(r.out.rfind("Usage: tavelnor-lookup [--place] [--] [QUERY...]\n", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("--version"), std::string::npos);
+    EXPECT_EQ(r.out.rfind("Usage: tavelnor-lookup [--place] [--json | --kind] [--] [QUERY...]\n", 0), 0u)
+        << r.out;
+    for (const char *option : {"--version", "--json", "--kind", "--place"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }

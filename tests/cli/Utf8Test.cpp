@@ -164,3 +164,31 @@ TEST(Utf8Encode, LoneSurrogatesBecomeReplacementCharacters)
 }
 
 } // namespace
+
+// How a malformed or overlong query is shown: cut before a character at the limit, each
+// malformed sequence one U+FFFD, as browsers and Python's decoder replace them.
+TEST(Utf8Shown, WellFormedStart)
+{
+    struct
+    {
+        const char *name;
+        std::string bytes;
+        std::string shown;
+    } const cases[] = {
+        {"well formed, up to the limit", "粤B12", "粤B12"},
+        {"cut before a character", std::string(5, 'x') + "粤B", "xxxxx"},
+        {"stray bytes, one each",
+         "\xFF\xFE"
+         "A",
+         "\uFFFD\uFFFDA"},
+        {"truncated sequence, one for all",
+         "\xE7\xB2"
+         "B",
+         "\uFFFDB"},
+        {"surrogate encoded", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"overlong", "\xC0\xAF", "\uFFFD\uFFFD"},
+        {"truncated at the end", "A\xF0\x9F\x98", "A\uFFFD"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cli::wellFormedStart(c.bytes, 6), c.shown) << c.name;
+}

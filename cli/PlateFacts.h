@@ -1,0 +1,63 @@
+#pragma once
+
+// What --json and --kind tell of a query: the whole plate's kind, or what is wrong with it,
+// with the region lines and the province; and how they are written.
+#include "Answers.h"
+#include "Output.h"
+#include "PlateKinds.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// How the answers are written: the table lines (the default), JSON Lines, or with the kind.
+enum class Format { Lines, Json, Kind };
+
+struct PlateFacts
+{
+    lookup::PlateReading reading; // NotUtf8 when the query's bytes are not UTF-8
+    int province = -1;            // the abbreviation's index, or -1
+    Answer lines;                 // the region lines, in table order
+};
+
+// A valid plate: its own region. Anything else: `plain`, the default's answer for the same
+// text (nothing when the default calls it no plate), and the province the default reads.
+PlateFacts plateFacts(Answers &answers, const lookup::PlateReading &reading, std::u16string_view text,
+                      std::optional<Answer> plain);
+
+// The facts of a query whose bytes are not UTF-8.
+PlateFacts notUtf8Facts();
+
+// The query as JSON and --kind rows show it: as given, or, when it is not UTF-8 or longer than
+// kLongestQuery, its first 64 bytes with U+FFFD for bad bytes.
+std::string shownQuery(std::string_view bytes);
+
+class FactsWriter
+{
+public:
+    explicit FactsWriter(Output &out);
+
+    // One JSON object on a line of its own: {"query":…,"kind":…,…}.
+    void json(std::string_view query, const PlateFacts &facts);
+    // {"query":…,"lines":[…]} for a place.
+    void placeJson(std::string_view query, Answer lines);
+    // The region lines, then the name shown (or 不是有效号牌：and the phrase), a line each.
+    void kindLines(const PlateFacts &facts);
+    // QUERY<TAB>NAME<TAB>LINE, one row per region line, or one with an empty LINE.
+    void kindRows(std::string_view query, const PlateFacts &facts);
+
+private:
+    void string(std::string_view utf8);
+    void lineArray(Answer lines);
+    std::string_view kindName(const PlateFacts &facts);
+
+    Output &m_out;
+    std::array<std::string, lookup::PlateTable::kProvinceCount> m_abbreviations;
+    std::array<std::string, lookup::PlateTable::kProvinceCount> m_names;
+    std::string m_name; // kindName's last answer
+};
+
+} // namespace cli
