@@ -6,6 +6,7 @@
 // reads the answer, tv_output() for as many code units as the call returned: the lines as
 // stored, joined by '\n' (no table line holds one).
 #include "Lookups.h"
+#include "PlateAnswers.h"
 #include "PlateTable.h"
 #include "PlateText.h"
 #include "tavelnor_config.h"
@@ -24,6 +25,17 @@ std::u16string g_output;
 std::optional<lookup::PlateQuery> g_parsed;
 
 std::int32_t answer(const std::vector<std::u16string_view> &lines)
+{
+    g_output.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            g_output += u'\n';
+        g_output += lines[i];
+    }
+    return std::int32_t(g_output.size());
+}
+
+std::int32_t answer(const std::vector<std::u16string> &lines)
 {
     g_output.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -74,20 +86,22 @@ __attribute__((export_name("tv_plate"))) std::int32_t tv_plate(std::size_t provi
     return answer(lookup::LookupByPlate(lookup::PlateTable::provinces()[province], input(units)));
 }
 
-// The window's place query for the input.
+// The place box: a whole plate's region and kind, what is wrong with a text meant as a plate,
+// or else the window's place query for the input.
 __attribute__((export_name("tv_place"))) std::int32_t tv_place(std::size_t units)
 {
-    return answer(lookup::LookupByPlace(input(units)));
+    return answer(lookup::placeBoxAnswer(input(units)));
 }
 
 // The input read as a written plate (粤B12345, 粤b, 京) and answered as tavelnor-lookup
-// answers it; -1 when it is no plate. tv_parsed_province and tv_parsed_letter_* then say how
-// it was read, so that the choosers can show it.
+// answers it, with the kind of a whole plate (WJ粤1006X too) on a line after; -1 when it is no
+// plate. tv_parsed_province and tv_parsed_letter_* then say how it was read, so that the
+// choosers can show it.
 __attribute__((export_name("tv_plate_text"))) std::int32_t tv_plate_text(std::size_t units)
 {
     const std::u16string_view text = input(units);
     g_parsed = lookup::parsePlate(text);
-    const auto lines = lookup::LookupByPlateText(text);
+    const auto lines = lookup::plateTextAnswer(text);
     return lines ? answer(*lines) : -1;
 }
 

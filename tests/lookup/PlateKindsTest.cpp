@@ -1,5 +1,7 @@
 // Whole plates of every kind, each as written on the road and broken in the ways that matter:
 // the kind or the problem, the region the plate carries and the line a person is shown.
+#include "Lookups.h"
+#include "PlateAnswers.h"
 #include "PlateKinds.h"
 #include "PlateTable.h"
 #include "ProvinceNames.h"
@@ -7,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 using lookup::PlateProblem;
 using lookup::PlateRegion;
@@ -194,3 +198,61 @@ TEST(PlateKinds, ProvinceNames)
 }
 
 } // namespace
+
+// The page's two boxes: a whole plate shows its kind under its region lines; a text meant as
+// a plate is told what is wrong; every other text answers as it always has.
+TEST(PlateAnswers, PlaceBoxAndAddress)
+{
+    using Lines = std::vector<std::u16string>;
+    const std::u16string yueB = u"粤B广东省（粤）深圳市";
+    const Lines jingAll = {u"京A北京市（京）北京市", u"京B北京市（京）北京市", u"京C北京市（京）北京市",
+                           u"京D北京市（京）北京市", u"京E北京市（京）北京市", u"京F北京市（京）北京市",
+                           u"京G北京市（京）北京市", u"京H北京市（京）北京市", u"京J北京市（京）北京市",
+                           u"京K北京市（京）北京市", u"京L北京市（京）北京市", u"京M北京市（京）北京市",
+                           u"京Y北京市（京）北京市"};
+    const Lines noResult = {std::u16string(lookup::NoResultText)};
+    Lines withSuA = jingAll;
+    withSuA.push_back(u"苏A江苏省（苏）南京市");
+    struct
+    {
+        const char *name;
+        std::u16string_view text;
+        Lines placeBox;
+        std::optional<Lines> address;
+    } const cases[] = {
+        {"new-energy plate",
+         u"粤BD12345",
+         {yueB, u"小型新能源汽车号牌（纯电动）"},
+         Lines{yueB, u"小型新能源汽车号牌（纯电动）"}},
+        {"with blanks and full width",
+         u" 粤 Ｂ·12345 ",
+         {yueB, u"普通汽车号牌"},
+         Lines{yueB, u"普通汽车号牌"}},
+        {"province only", u"WJ粤1006X", {u"武警号牌 广东省"}, Lines{u"武警号牌 广东省"}},
+        {"no region", u"189001使", {u"使馆汽车号牌"}, Lines{u"使馆汽车号牌"}},
+        {"office with no table line", u"京Z00000", {u"普通汽车号牌"}, Lines{u"普通汽车号牌"}},
+        {"meant as a plate, too long",
+         u"粤B123456",
+         {yueB, u"不是有效号牌：号码位数过多"},
+         Lines{yueB, u"不是有效号牌：号码位数过多"}},
+        {"meant as a plate, O",
+         u"粤B1O345",
+         {yueB, u"不是有效号牌：序号不用字母O和I（可能是0和1）"},
+         Lines{yueB, u"不是有效号牌：序号不用字母O和I（可能是0和1）"}},
+        {"meant as a plate, no table line",
+         u"京Z123456",
+         {u"不是有效号牌：号码位数过多"},
+         Lines{std::u16string(lookup::NoResultText), u"不是有效号牌：号码位数过多"}},
+        // Short texts and places answer as before.
+        {"plate start", u"京A", {u"京A北京市（京）北京市"}, Lines{u"京A北京市（京）北京市"}},
+        {"short malformed plate", u"粤B123", noResult, Lines{yueB}},
+        {"abbreviation alone", u"京", withSuA, jingAll},
+        {"place", u"北京", jingAll, std::nullopt},
+        {"place that matches nothing", u"火星", noResult, std::nullopt},
+        {"digit second", u"粤1234567", noResult, noResult},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(lookup::placeBoxAnswer(c.text), c.placeBox) << c.name;
+        EXPECT_EQ(lookup::plateTextAnswer(c.text), c.address) << c.name;
+    }
+}

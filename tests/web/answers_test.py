@@ -15,9 +15,13 @@ PLACES = [
     "青岛", "北京", "北京市", "四川省", "四川", "广东省深圳市", "深圳", "昌都地区", "地区", "市", "省",
     "（京）", "(黑)", "黑", "京a", "粤b", "a", "内蒙古", "锡林郭勒", "自治州", "临沧", "西藏（藏）",
     "重庆", "Z", "zz", "伦敦", "xyz", "京A北京市（京）北京市", "台州",
+    # Whole plates and texts meant as plates, typed into the place box.
+    "粤BD12345", "粤b·12345", "WJ粤1006X", "189001使", "粤B123456", "粤B1O345", "京A12345警", "粤B123",
 ]
-# Written plates as people type them, answered as the command line answers them.
-TEXTS = ["粤B12345", "粤B·12345", "粤b", "京", "京·", "粤 b 12345", "京Z00000", "蒙M"]
+# Written plates as people type them, answered as the command line answers them, with a
+# whole plate's kind.
+TEXTS = ["粤B12345", "粤B·12345", "粤b", "京", "京·", "粤 b 12345", "京Z00000", "蒙M",
+         "粤BD12345", "WJ粤1006X", "京·X2345应急", "民航B9016", "粤B123456", "京Z123456"]
 
 
 def main():

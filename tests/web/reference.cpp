@@ -1,9 +1,10 @@
 // The lookup library's own answers for the web page's differential test: one query a line on
 // standard input, as "plate<TAB>粤<TAB>B" (the window's plate query), "text<TAB>粤B12345" (a
-// written plate, as the command line and the page read it) or "place<TAB>青岛"; one answer a
-// line on standard output, its table lines joined by tabs ("-" for a text that is no plate).
+// written plate in the address, with a whole plate's kind) or "place<TAB>青岛" (the place box);
+// one answer a line on standard output, its lines joined by tabs ("-" for a text that is no
+// plate).
 #include "Lookups.h"
-#include "PlateText.h"
+#include "PlateAnswers.h"
 
 #include <iostream>
 #include <string>
@@ -59,7 +60,7 @@ std::string utf8(std::u16string_view text)
     return out;
 }
 
-std::string joined(const std::vector<std::u16string_view> &lines)
+template <typename Line> std::string joined(const std::vector<Line> &lines)
 {
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -85,10 +86,10 @@ int main()
             std::cout << joined(lookup::LookupByPlate(std::u16string_view(text).substr(0, second),
                                                       std::u16string_view(text).substr(second + 1)));
         } else if (kind == "text") {
-            const auto lines = lookup::LookupByPlateText(text);
+            const auto lines = lookup::plateTextAnswer(text);
             std::cout << (lines ? joined(*lines) : "-");
         } else {
-            std::cout << joined(lookup::LookupByPlace(text));
+            std::cout << joined(lookup::placeBoxAnswer(text));
         }
         std::cout << '\n';
     }
