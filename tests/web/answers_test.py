@@ -5,7 +5,7 @@ addresses, which must inject nothing, run nothing and log no error."""
 import sys
 import urllib.parse
 
-from webpage import NO_RESULT, Server, check, chromium, errors, finish, memo, open_page, reference, wait_until
+from webpage import NO_RESULT, WAIT_S, Server, check, chromium, errors, finish, memo, open_page, reference, wait_until
 
 LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 
@@ -49,7 +49,10 @@ def main():
             addresses.append("place=" + place)
         expected = reference(queries)
 
-        # One script walks every address in turn, each shown before the next is set.
+        # One script walks every address in turn, each shown before the next is set. Hundreds
+        # of them take seconds on an idle machine, but more than the usual script time limit
+        # when the machine is busy (a timeout was seen under a full test run).
+        driver.set_script_timeout(300)
         shown_all = driver.execute_async_script("""
             const [hashes, done] = arguments;
             const shown = [];
@@ -62,6 +65,7 @@ def main():
                 location.hash = hashes[shown.length];
             };
             next();""", ["#" + urllib.parse.quote(a) for a in addresses])
+        driver.set_script_timeout(WAIT_S)
         wrong = [f"{a}: {s.split(chr(10))[:3]} != {lines[:3]}"
                  for a, s, lines in zip(addresses, shown_all, expected) if s.split("\n") != lines]
         check(not wrong, f"{len(queries)} addresses answer as the library: " + "; ".join(wrong[:5]))
