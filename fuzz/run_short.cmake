@@ -1,4 +1,4 @@
-# cmake -DFUZZER=... -DSEEDS=... -DWORK=... (-DSECONDS=... | -DRUNS=...) -P run_short.cmake
+# cmake -DFUZZER=... -DSEEDS=... -DWORK=... (-DSECONDS=... | -DRUNS=...) [-DDICT=...] -P run_short.cmake
 # Copies the seeds to WORK/corpus (dropping what an earlier run added) and fuzzes that copy
 # for SECONDS, or for RUNS inputs; crash files go to WORK/artifacts. Fails when the fuzzer
 # does.
@@ -23,9 +23,16 @@ if(seeds)
     file(COPY ${seeds} DESTINATION "${WORK}/corpus")
 endif()
 
+# A dictionary of the input's pieces, where the target has one.
+set(dict)
+if(DEFINED DICT)
+    set(dict -dict=${DICT})
+endif()
+
 execute_process(
     COMMAND "${FUZZER}"
         ${limit}
+        ${dict}
         -max_len=4096
         -timeout=10
         -print_final_stats=1

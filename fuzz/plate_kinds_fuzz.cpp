@@ -1,0 +1,216 @@
+// libFuzzer target for the whole-plate reader (lookup::readPlate): its kind for every input is
+// checked against a reference written apart from it. The reference folds the text with its
+// own code (code points, its own tables of full-width forms and separators), writes every
+// shape as a regular expression over the folded text's UTF-8, and must find exactly the kind
+// the reader finds, or none; no text may fit two shapes.
+//
+// Input: the bytes, read twice: as UTF-8 when they are well-formed, and in pairs as UTF-16
+// code units (lone surrogates included).
+#include "PlainRewrite.h"
+#include "PlateKinds.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using lookup::PlateKind;
+
+struct ReferenceKind
+{
+    PlateKind kind;
+    bool large = false;
+    bool electric = false;
+};
+
+// The shapes as regular expressions. Chinese characters are alternatives of whole UTF-8
+// sequences, never members of a bracket class, which would take their bytes apart.
+const std::string kP =
+    "(?:京|沪|津|冀|晋|蒙|辽|吉|黑|苏|浙|皖|闽|赣|鲁|豫|鄂|湘|粤|桂|琼|渝|川|贵|云|藏|陕|甘|青|宁|新)";
+const std::string kL = "[A-Z]";
+const std::string kS = "[A-HJ-NP-Z0-9]";
+// At most two letters in what follows, up to the end of the text.
+const std::string kTwoLetters = "(?!(?:[^A-Z]*[A-Z]){3})";
+
+struct Pattern
+{
+    std::regex re;
+    ReferenceKind kind;
+};
+
+const std::vector<Pattern> &patterns()
+{
+    static const std::vector<Pattern> all = [] {
+        const auto re = [](const std::string &body) {
+            return std::regex("^" + body + "$", std::regex::ECMAScript);
+        };
+        const std::string serial4 = kTwoLetters + kS + "{4}";
+        std::vector<Pattern> p;
+        p.push_back({re(kP + kL + kTwoLetters + kS + "{5}"), {PlateKind::Ordinary}});
+        p.push_back({re(kP + kL + "[DABCE]" + kS + "[0-9]{4}"), {PlateKind::NewEnergy, false, true}});
+        p.push_back({re(kP + kL + "[FGHJK]" + kS + "[0-9]{4}"), {PlateKind::NewEnergy, false, false}});
+        p.push_back({re(kP + kL + "[0-9]{5}[DABCE]"), {PlateKind::NewEnergy, true, true}});
+        p.push_back({re(kP + kL + "[0-9]{5}[FGHJK]"), {PlateKind::NewEnergy, true, false}});
+        p.push_back({re(kP + kL + serial4 + "学"), {PlateKind::Coach}});
+        p.push_back({re(kP + kL + serial4 + "挂"), {PlateKind::Trailer}});
+        p.push_back({re(kP + kL + serial4 + "警"), {PlateKind::Police}});
+        p.push_back({re(kP + kL + serial4 + "(?:试|超)"), {PlateKind::Temporary}});
+        p.push_back({re("粤Z" + serial4 + "(?:港|澳)"), {PlateKind::HkMacau}});
+        p.push_back({re(kP + "(?:" + kL + serial4 + "|[0-9]{5})领"), {PlateKind::Consulate}});
+        p.push_back({re("(?:[1-3][0-9]{5}使|使[1-3][0-9]{5})"), {PlateKind::Embassy}});
+        p.push_back(
+            {re("(?:" + kP + "[XS0-9][0-9]{4}应急|应急" + kP + "[0-9]{3}[XS])"), {PlateKind::Emergency}});
+        p.push_back({re("WJ" + kP + "?[0-9]{4}[0-9XBTSJDH]"), {PlateKind::ArmedPolice}});
+        p.push_back({re("民航" + kTwoLetters + kS + "{5}"), {PlateKind::CivilAviation}});
+        p.push_back({re("[VZHKEBSLJNGCQ][A-Z][0-9]{5}"), {PlateKind::Military}});
+        return p;
+    }();
+    return all;
+}
+
+// Folding, the reference's way: separators out, full-width Latin letters and digits and
+// lower case to ASCII upper case.
+std::u32string fold(const std::u32string &text)
+{
+    static const std::u32string separators = U" \t\u3000\u00B7\u2022-.";
+    std::u32string out;
+    for (char32_t c : text) {
+        if (separators.find(c) != std::u32string::npos)
+            continue;
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            const char32_t ascii = c - 0xFF01 + 0x21;
+            if ((ascii >= U'0' && ascii <= U'9') || (ascii >= U'A' && ascii <= U'Z') ||
+                (ascii >= U'a' && ascii <= U'z'))
+                c = ascii;
+        }
+        if (c >= U'a' && c <= U'z')
+            c -= 0x20;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string utf8(const std::u32string &text)
+{
+    std::string out;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) { // lone surrogates too: they match nothing
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::optional<ReferenceKind> referenceKind(const std::u32string &text, std::string_view bytes,
+                                           std::u16string_view units)
+{
+    const std::u32string folded = fold(text);
+    // Every shape is 7 or 8 characters: a longer text needs no expression, and the
+    // expressions never see a long input.
+    if (folded.size() > 8)
+        return std::nullopt;
+    const std::string subject = utf8(folded);
+    std::optional<ReferenceKind> found;
+    for (const Pattern &p : patterns()) {
+        if (!std::regex_match(subject, p.re))
+            continue;
+        if (found)
+            plain::failOn("plate_kinds_fuzz", "the text fits two shapes", bytes, units);
+        found = p.kind;
+    }
+    return found;
+}
+
+std::u32string codePoints(std::u16string_view units)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        out.push_back(c);
+    }
+    return out;
+}
+
+void check(std::u16string_view units, std::string_view bytes)
+{
+    const auto expected = referenceKind(codePoints(units), bytes, units);
+    const auto reading = lookup::readPlate(units);
+    if (reading.valid() != expected.has_value())
+        plain::failOn("plate_kinds_fuzz", expected ? "the reader finds no plate" : "the reader finds a plate",
+                      bytes, units);
+    if (!expected)
+        return;
+    if (reading.kind != expected->kind)
+        plain::failOn("plate_kinds_fuzz", "the reader finds another kind", bytes, units);
+    if (reading.kind == PlateKind::NewEnergy &&
+        (reading.large != expected->large || reading.electric != expected->electric))
+        plain::failOn("plate_kinds_fuzz", "the new-energy plate's size or power differs", bytes, units);
+}
+
+// Strict UTF-8 to UTF-16; nothing when malformed.
+std::optional<std::u16string> decode(std::string_view bytes)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80         ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
+        if (length == 0 || i + length > bytes.size())
+            return std::nullopt;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (b & 0x3F);
+        }
+        const std::size_t shortest = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (shortest != length || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return std::nullopt;
+        if (c < 0x10000) {
+            out.push_back(char16_t(c));
+        } else {
+            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+        i += length;
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    if (const auto text = decode(bytes))
+        check(*text, bytes);
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        units.push_back(char16_t(data[i] | data[i + 1] << 8));
+    check(units, bytes);
+    return 0;
+}
