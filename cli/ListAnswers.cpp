@@ -117,24 +117,31 @@ void ListAnswers::putFacts(std::string_view query, const PlateFacts &facts)
 
 void ListAnswers::lineWithFacts(std::string_view bytes)
 {
-    const std::string where = "line " + std::to_string(m_lineNumber);
-    const char16_t *const end = decodeUtf8(bytes, m_text.data());
-    if (!end) {
-        complain(where + ": not valid UTF-8");
+    const auto where = [this] { return "line " + std::to_string(m_lineNumber); };
+    // A whole plate is read straight from the bytes; only a line that is none is decoded for
+    // the answer the default gives it.
+    lookup::PlateFolder folder;
+    const bool plates = m_kind == QueryKind::Plate;
+    if (!decodeCodePoints(bytes, [&folder, plates](char32_t c) {
+            if (plates)
+                folder.add(c);
+        })) {
+        complain(where() + ": not valid UTF-8");
         m_status = Status::Failed;
         putFacts(shownQuery(bytes), notUtf8Facts());
         return;
     }
-    const std::u16string_view text(m_text.data(), std::size_t(end - m_text.data()));
-    if (std::ranges::all_of(text, isBlank))
-        return;
-    const lookup::PlateReading reading =
-        m_kind == QueryKind::Plate ? lookup::readPlate(text) : lookup::PlateReading{};
+    const lookup::PlateReading reading = plates ? folder.read() : lookup::PlateReading{};
+    std::u16string_view text;
     std::optional<Answer> answer;
     if (!reading.valid()) {
+        text =
+            std::u16string_view(m_text.data(), std::size_t(decodeUtf8(bytes, m_text.data()) - m_text.data()));
+        if (std::ranges::all_of(text, isBlank))
+            return;
         answer = m_answers.query(m_kind, text);
         if (!answer) {
-            complain(where + ": not a plate: " + quoted(bytes));
+            complain(where() + ": not a plate: " + quoted(bytes));
             m_status = Status::Failed;
         } else {
             m_status = worse(m_status, answer->empty() ? Status::SomeUnmatched : Status::AllMatched);

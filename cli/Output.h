@@ -53,6 +53,17 @@ public:
         *m_at++ = '\n';
     }
 
+    // Room for `size` bytes (at most kSize) written straight into the buffer, then handed back
+    // with commit(end of what was written): one check of the room for a whole row.
+    static constexpr std::size_t kSize = std::size_t(1) << 16;
+    char *room(std::size_t size)
+    {
+        if (size > std::size_t(m_end - m_at))
+            flush();
+        return m_at;
+    }
+    void commit(char *end) { m_at = end; }
+
     // Writes what is buffered. After a failed write nothing more is written and the error
     // (an errno value) is kept for the end of the run.
     void flush();
@@ -63,8 +74,6 @@ public:
     bool toTerminal() const noexcept { return m_terminal; }
 
 private:
-    static constexpr std::size_t kSize = std::size_t(1) << 16;
-
     // A row's two pieces are mostly 8 to 64 bytes: two overlapping moves of a fixed size copy
     // them without a call to memcpy for each.
     static char *copy(char *to, std::string_view from)

@@ -3,6 +3,10 @@
 #include "ProvinceNames.h"
 #include "Utf8.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace cli {
 
 using lookup::PlateProblem;
@@ -52,16 +56,61 @@ FactsWriter::FactsWriter(Output &out) : m_out(out)
     }
 }
 
-// A JSON string. Only '"', '\' and the control characters need escaping; everything else,
+namespace {
+
+// Where the JSON goes: the output itself, or a string kept for the next queries alike.
+struct StringSink
+{
+    std::string &text;
+    void put(std::string_view bytes) { text.append(bytes); }
+    void put(char c) { text.push_back(c); }
+};
+
+// Straight into the output's buffer, where room was made for it.
+struct RawSink
+{
+    char *at;
+    void put(std::string_view bytes)
+    {
+        std::memcpy(at, bytes.data(), bytes.size());
+        at += bytes.size();
+    }
+    void put(char c) { *at++ = c; }
+};
+
+// A JSON string. Only '"', '\\' and the control characters need escaping; everything else,
 // the UTF-8 of Chinese text included, is written as it is, but for the three characters that
 // readers splitting on Unicode's line breaks would take for the end of a line (U+0085, U+2028,
 // U+2029): escaped, they keep each object on one line for every reader.
-void FactsWriter::string(std::string_view utf8)
+template <typename Sink> void jsonString(Sink &out, std::string_view utf8)
 {
-    m_out.put('"');
+    // The bytes that may need escaping: controls, '"', '\\', and the leads of U+0085 and
+    // U+2028/U+2029.
+    static constexpr auto kLook = [] {
+        std::array<bool, 256> look{};
+        for (int c = 0; c < 0x20; ++c)
+            look[std::size_t(c)] = true;
+        look['"'] = look['\\'] = look[0xC2] = look[0xE2] = true;
+        return look;
+    }();
+    out.put('"');
     std::size_t from = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
+    std::size_t i = 0;
+    // Eight bytes at a time while none of them needs a look (a word's bytes below 0x20, or
+    // equal to one of the four, found without a branch for each).
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    const auto hasZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+    for (; i + 8 <= utf8.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, utf8.data() + i, 8);
+        if (((w - 0x20 * kOnes) & ~w & kHighs) | hasZero(w ^ ('"' * kOnes)) | hasZero(w ^ ('\\' * kOnes)) |
+            hasZero(w ^ (0xC2 * kOnes)) | hasZero(w ^ (0xE2 * kOnes)))
+            break;
+    }
+    for (; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
+        if (!kLook[c])
+            continue;
         if (c == 0xC2 || c == 0xE2) {
             const std::string_view at = utf8.substr(i);
             const char *escaped = at.starts_with("\xC2\x85")       ? "\\u0085"
@@ -69,88 +118,139 @@ void FactsWriter::string(std::string_view utf8)
                                   : at.starts_with("\xE2\x80\xA9") ? "\\u2029"
                                                                    : nullptr;
             if (escaped) {
-                m_out.put(utf8.substr(from, i - from));
-                m_out.put(escaped);
+                out.put(utf8.substr(from, i - from));
+                out.put(escaped);
                 i += c == 0xC2 ? 1 : 2;
                 from = i + 1;
             }
             continue;
         }
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        m_out.put(utf8.substr(from, i - from));
+        out.put(utf8.substr(from, i - from));
         from = i + 1;
         switch (c) {
         case '"':
-            m_out.put("\\\"");
+            out.put("\\\"");
             break;
         case '\\':
-            m_out.put("\\\\");
+            out.put("\\\\");
             break;
         case '\n':
-            m_out.put("\\n");
+            out.put("\\n");
             break;
         case '\r':
-            m_out.put("\\r");
+            out.put("\\r");
             break;
         case '\t':
-            m_out.put("\\t");
+            out.put("\\t");
             break;
         default: {
             static constexpr char kHex[] = "0123456789abcdef";
             const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            m_out.put(std::string_view(escaped, sizeof escaped));
+            out.put(std::string_view(escaped, sizeof escaped));
         }
         }
     }
-    m_out.put(utf8.substr(from));
-    m_out.put('"');
+    out.put(utf8.substr(from));
+    out.put('"');
+}
+
+template <typename Sink> void jsonLines(Sink &out, Answer lines)
+{
+    out.put('[');
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            out.put(',');
+        jsonString(out, lines[i]);
+    }
+    out.put(']');
+}
+
+} // namespace
+
+void FactsWriter::string(std::string_view utf8)
+{
+    jsonString(m_out, utf8);
 }
 
 void FactsWriter::lineArray(Answer lines)
 {
-    m_out.put('[');
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i)
-            m_out.put(',');
-        string(lines[i]);
+    jsonLines(m_out, lines);
+}
+
+// Everything after the query: the same for every valid plate of one kind, province and
+// office, so those are made once and kept.
+void FactsWriter::tail(std::string &text, const PlateFacts &facts) const
+{
+    const PlateReading &r = facts.reading;
+    StringSink out{text};
+    out.put(",\"kind\":");
+    if (r.valid())
+        jsonString(out, lookup::kindCode(r.kind));
+    else
+        out.put("null");
+    out.put(r.valid() ? ",\"valid\":true,\"problem\":" : ",\"valid\":false,\"problem\":");
+    if (r.valid())
+        out.put("null");
+    else
+        jsonString(out, lookup::problemCode(r.problem));
+    out.put(",\"province\":");
+    if (facts.province >= 0) {
+        jsonString(out, m_abbreviations[std::size_t(facts.province)]);
+        out.put(",\"provinceName\":");
+        jsonString(out, m_names[std::size_t(facts.province)]);
+    } else {
+        out.put("null,\"provinceName\":null");
     }
-    m_out.put(']');
+    out.put(",\"lines\":");
+    jsonLines(out, facts.lines);
+    const bool newEnergy = r.valid() && r.kind == lookup::PlateKind::NewEnergy;
+    if (newEnergy)
+        out.put(r.large ? ",\"size\":\"large\"" : ",\"size\":\"small\"");
+    else
+        out.put(",\"size\":null");
+    if (newEnergy)
+        out.put(r.electric ? ",\"electric\":true}\n" : ",\"electric\":false}\n");
+    else
+        out.put(",\"electric\":null}\n");
 }
 
 void FactsWriter::json(std::string_view query, const PlateFacts &facts)
 {
     const PlateReading &r = facts.reading;
-    m_out.put("{\"query\":");
-    string(query);
-    m_out.put(",\"kind\":");
-    if (r.valid())
-        string(lookup::kindCode(r.kind));
-    else
-        m_out.put("null");
-    m_out.put(r.valid() ? ",\"valid\":true,\"problem\":" : ",\"valid\":false,\"problem\":");
-    if (r.valid())
-        m_out.put("null");
-    else
-        string(lookup::problemCode(r.problem));
-    m_out.put(",\"province\":");
-    if (facts.province >= 0) {
-        string(m_abbreviations[std::size_t(facts.province)]);
-        m_out.put(",\"provinceName\":");
-        string(m_names[std::size_t(facts.province)]);
+    std::string_view rest;
+    if (!r.valid()) {
+        m_scratch.clear();
+        tail(m_scratch, facts);
+        rest = m_scratch;
     } else {
-        m_out.put("null,\"provinceName\":null");
+        // A valid reading's lines follow from its province and office alone.
+        const std::size_t office = r.region == PlateRegion::Office ? std::size_t(r.office - u'A' + 1) : 0;
+        const std::size_t slot =
+            ((std::size_t(r.kind) * 4 + r.large * 2 + r.electric) * (lookup::PlateTable::kProvinceCount + 1) +
+             std::size_t(r.province + 1)) *
+                27 +
+            office;
+        if (m_tails.empty())
+            m_tails.resize(kTailSlots);
+        std::string &kept = m_tails[slot];
+        if (kept.empty())
+            tail(kept, facts);
+        rest = kept;
     }
-    m_out.put(",\"lines\":");
-    lineArray(facts.lines);
-    if (r.valid() && r.kind == lookup::PlateKind::NewEnergy)
-        m_out.put(r.large ? ",\"size\":\"large\"" : ",\"size\":\"small\"");
-    else
-        m_out.put(",\"size\":null");
-    if (r.valid() && r.kind == lookup::PlateKind::NewEnergy)
-        m_out.put(r.electric ? ",\"electric\":true}\n" : ",\"electric\":false}\n");
-    else
-        m_out.put(",\"electric\":null}\n");
+    static constexpr std::string_view kOpen = "{\"query\":";
+    // Each byte of the query takes at most six when escaped.
+    const std::size_t most = kOpen.size() + 2 + 6 * query.size() + rest.size();
+    if (most > Output::kSize) {
+        m_out.put(kOpen);
+        string(query);
+        m_out.put(rest);
+        return;
+    }
+    RawSink out{m_out.room(most)};
+    out.put(kOpen);
+    jsonString(out, query);
+    out.put(rest);
+    m_out.commit(out.at);
 }
 
 void FactsWriter::placeJson(std::string_view query, Answer lines)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -52,12 +53,20 @@ public:
 private:
     void string(std::string_view utf8);
     void lineArray(Answer lines);
+    void tail(std::string &text, const PlateFacts &facts) const;
     std::string_view kindName(const PlateFacts &facts);
 
     Output &m_out;
     std::array<std::string, lookup::PlateTable::kProvinceCount> m_abbreviations;
     std::array<std::string, lookup::PlateTable::kProvinceCount> m_names;
-    std::string m_name; // kindName's last answer
+    std::string m_name;    // kindName's last answer
+    std::string m_scratch; // an invalid reading's tail
+    // The tails of valid readings by kind, size and power, province and office letter, made
+    // when first needed: a list asks few of them again and again.
+    static constexpr std::size_t kTailSlots =
+        std::size_t(lookup::PlateKind::Military) * 4 * (lookup::PlateTable::kProvinceCount + 1) * 27 +
+        4 * (lookup::PlateTable::kProvinceCount + 1) * 27;
+    std::vector<std::string> m_tails;
 };
 
 } // namespace cli

@@ -7,66 +7,10 @@ namespace cli {
 
 namespace {
 
-// Whether the eight bytes at `p` are all ASCII.
-bool asciiWord(const char *p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return (word & 0x8080808080808080u) == 0;
-}
-
-// The one decoder: each UTF-16 code unit goes to `emit`; false at the first malformed byte.
+// Each UTF-16 code unit of `bytes` to `emit`; false at the first malformed byte.
 template <typename Emit> bool decode(std::string_view bytes, Emit &&emit)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *const end = p + bytes.size();
-    while (p != end) {
-        if (end - p >= 8 && asciiWord(reinterpret_cast<const char *>(p))) {
-            for (int i = 0; i < 8; ++i)
-                emit(char16_t(p[i]));
-            p += 8;
-            continue;
-        }
-        const unsigned b0 = *p;
-        if (b0 < 0x80) {
-            emit(char16_t(b0));
-            ++p;
-            continue;
-        }
-        // The well-formed sequences: the lead byte fixes the length and the range of the
-        // second byte (which is what excludes overlong forms, surrogates and > U+10FFFF).
-        int length;
-        unsigned low = 0x80, high = 0xBF;
-        char32_t c;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            length = 2;
-            c = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3;
-            c = b0 & 0x0F;
-            if (b0 == 0xE0)
-                low = 0xA0;
-            else if (b0 == 0xED)
-                high = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            length = 4;
-            c = b0 & 0x07;
-            if (b0 == 0xF0)
-                low = 0x90;
-            else if (b0 == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high)
-            return false;
-        c = (c << 6) | (p[1] & 0x3F);
-        for (int i = 2; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        p += length;
+    return decodeCodePoints(bytes, [&emit](char32_t c) {
         if (c < 0x10000) {
             emit(char16_t(c));
         } else {
@@ -74,8 +18,7 @@ template <typename Emit> bool decode(std::string_view bytes, Emit &&emit)
             emit(char16_t(0xD800 + (c >> 10)));
             emit(char16_t(0xDC00 + (c & 0x3FF)));
         }
-    }
-    return true;
+    });
 }
 
 } // namespace

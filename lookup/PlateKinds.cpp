@@ -2,6 +2,8 @@
 
 #include "ProvinceNames.h"
 
+#include <bit>
+
 namespace lookup {
 
 namespace {
@@ -104,18 +106,150 @@ bool fits(char16_t c, char16_t slot) noexcept
     }
 }
 
-bool matches(std::u16string_view text, const Shape &shape) noexcept
+// Every position of a shape as a set of bits: the nine classes, and one bit for each literal
+// character a shape holds. A character's bits are found once; a position then takes one test.
+constexpr std::u16string_view kClassNames = u"pldseftmn";
+constexpr std::u16string_view kLiterals = u"WJXSZ学挂警试超港澳领使应急民航粤";
+using Classes = std::uint32_t;
+static_assert(kClassNames.size() + kLiterals.size() <= 32);
+
+constexpr Classes literalBit(char16_t c) noexcept
 {
-    if (text.size() != shape.pattern.size())
-        return false;
-    int letters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!fits(text[i], shape.pattern[i]))
-            return false;
-        if (shape.pattern[i] == u's' && isLetter(text[i]) && ++letters > 2)
+    const auto at = kLiterals.find(c);
+    return at == kLiterals.npos ? 0 : Classes(1u << (kClassNames.size() + at));
+}
+
+// An ASCII character's bits; no abbreviation is ASCII.
+constexpr Classes asciiClasses(char16_t a) noexcept
+{
+    Classes classes = literalBit(a);
+    for (std::size_t k = 0; k < kClassNames.size(); ++k) {
+        const char16_t slot = kClassNames[k];
+        const bool in = slot == u'l'   ? isLetter(a)
+                        : slot == u'd' ? isDigit(a)
+                        : slot == u's' ? isDigit(a) || (isLetter(a) && a != u'I' && a != u'O')
+                        : slot == u'e' ? isOneOf(a, u"DABCE")
+                        : slot == u'f' ? isOneOf(a, u"FGHJK")
+                        : slot == u't' ? isDigit(a) || isOneOf(a, u"XBTSJDH")
+                        : slot == u'm' ? isOneOf(a, u"VZHKEBSLJNGCQ")
+                        : slot == u'n' ? a >= u'1' && a <= u'3'
+                                       : false;
+        classes |= in ? Classes(1u << k) : 0;
+    }
+    return classes;
+}
+
+constexpr auto kAsciiClasses = [] {
+    std::array<Classes, 128> table{};
+    for (char16_t a = 0; a < 128; ++a)
+        table[a] = asciiClasses(a);
+    return table;
+}();
+
+constexpr Classes kLetterBit = 1u << 1; // 'l'
+
+// literalBit for a character that is not ASCII, without a search: one is read in every plate.
+Classes chineseLiteralBit(char16_t c) noexcept
+{
+    switch (c) {
+#define TAVELNOR_LITERAL(ch)                                                                                 \
+    case ch:                                                                                                 \
+        return literalBit(ch);
+        TAVELNOR_LITERAL(u'学')
+        TAVELNOR_LITERAL(u'挂')
+        TAVELNOR_LITERAL(u'警')
+        TAVELNOR_LITERAL(u'试')
+        TAVELNOR_LITERAL(u'超')
+        TAVELNOR_LITERAL(u'港')
+        TAVELNOR_LITERAL(u'澳')
+        TAVELNOR_LITERAL(u'领')
+        TAVELNOR_LITERAL(u'使')
+        TAVELNOR_LITERAL(u'应')
+        TAVELNOR_LITERAL(u'急')
+        TAVELNOR_LITERAL(u'民')
+        TAVELNOR_LITERAL(u'航')
+        TAVELNOR_LITERAL(u'粤')
+#undef TAVELNOR_LITERAL
+    default:
+        return 0;
+    }
+}
+
+Classes classesOf(char16_t c) noexcept
+{
+    if (c < 128)
+        return kAsciiClasses[c];
+    return (isProvince(c) ? Classes(1) : 0) | chineseLiteralBit(c);
+}
+
+constexpr Classes slotBits(char16_t slot) noexcept
+{
+    const auto name = kClassNames.find(slot);
+    return name == kClassNames.npos ? literalBit(slot) : Classes(1u << name);
+}
+
+struct CompiledShape
+{
+    const Shape *shape;
+    std::size_t length;
+    std::array<Classes, 8> need; // the bits a position needs, one of them at least
+    std::uint8_t serial;         // the s positions, which hold at most two letters together
+};
+
+// The shapes by length (7 or 8), by whether they open with an abbreviation, and by the last
+// character they admit: a text is only tried against the few shapes that can end as it does
+// (an ordinary plate's digit, 学, an energy letter, 急).
+struct ShapeGroup
+{
+    using List = std::array<std::uint8_t, std::size(kShapes) + 1>; // a count, then shape indices
+    std::array<List, 128> endingAscii{};                           // by an ASCII last character
+    List endingOther{};                                            // shapes with a literal last character
+};
+
+struct ShapeGroups
+{
+    std::array<CompiledShape, std::size(kShapes)> shapes{};
+    std::array<ShapeGroup, 4> groups{};
+};
+
+constexpr std::size_t groupOf(std::size_t length, bool provinceFirst) noexcept
+{
+    return (length - 7) * 2 + (provinceFirst ? 1 : 0);
+}
+
+constexpr auto kGroups = [] {
+    ShapeGroups all;
+    const auto add = [](ShapeGroup::List &list, std::size_t shape) {
+        list[1 + list[0]++] = std::uint8_t(shape);
+    };
+    for (std::size_t i = 0; i < std::size(kShapes); ++i) {
+        CompiledShape &c = all.shapes[i];
+        c.shape = &kShapes[i];
+        c.length = kShapes[i].pattern.size();
+        for (std::size_t k = 0; k < c.length; ++k) {
+            c.need[k] = slotBits(kShapes[i].pattern[k]);
+            c.serial |= kShapes[i].pattern[k] == u's' ? std::uint8_t(1u << k) : 0;
+        }
+        const char16_t first = kShapes[i].pattern[0];
+        ShapeGroup &group = all.groups[groupOf(c.length, first == u'p' || first == u'粤')];
+        const std::size_t last = c.length - 1;
+        for (char16_t a = 0; a < 128; ++a) {
+            if (kAsciiClasses[a] & c.need[last])
+                add(group.endingAscii[a], i);
+        }
+        if (kShapes[i].pattern[last] >= 128)
+            add(group.endingOther, i);
+    }
+    return all;
+}();
+
+bool matches(const std::array<Classes, 8> &classes, std::uint8_t letters, const CompiledShape &shape) noexcept
+{
+    for (std::size_t i = 0; i < shape.length; ++i) {
+        if (!(classes[i] & shape.need[i]))
             return false;
     }
-    return true;
+    return std::popcount(unsigned(letters & shape.serial)) <= 2;
 }
 
 PlateReading validReading(std::u16string_view text, const Shape &shape) noexcept
@@ -209,18 +343,6 @@ PlateProblem diagnose(std::u16string_view chars, std::size_t length) noexcept
 
 } // namespace
 
-void PlateFolder::add(char32_t c) noexcept
-{
-    const char32_t folded = foldPlateChar(c);
-    if (folded == kDropped)
-        return;
-    if (m_count < kKept)
-        m_chars[m_count] = char16_t(folded);
-    // Past kKept the count only says "longer than any plate"; it stops short of overflowing.
-    if (m_count <= kKept)
-        ++m_count;
-}
-
 void PlateFolder::add(std::u16string_view text) noexcept
 {
     for (std::size_t i = 0; i < text.size() && !settled(); ++i) {
@@ -235,10 +357,20 @@ void PlateFolder::add(std::u16string_view text) noexcept
 PlateReading PlateFolder::read() const noexcept
 {
     const std::u16string_view chars = folded();
-    if (m_count <= 8) {
-        for (const Shape &shape : kShapes) {
-            if (matches(chars, shape))
-                return validReading(chars, shape);
+    if (m_count == 7 || m_count == 8) {
+        std::array<Classes, 8> classes;
+        std::uint8_t letters = 0;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            classes[i] = classesOf(chars[i]);
+            letters |= classes[i] & kLetterBit ? std::uint8_t(1u << i) : 0;
+        }
+        const ShapeGroup &group = kGroups.groups[groupOf(m_count, classes[0] & 1)];
+        const char16_t last = chars[m_count - 1];
+        const ShapeGroup::List &candidates = last < 128 ? group.endingAscii[last] : group.endingOther;
+        for (std::size_t k = 1; k <= candidates[0]; ++k) {
+            const CompiledShape &shape = kGroups.shapes[candidates[k]];
+            if (matches(classes, letters, shape))
+                return validReading(chars, *shape.shape);
         }
     }
     PlateReading reading;

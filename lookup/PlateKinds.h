@@ -66,6 +66,31 @@ struct PlateReading
     bool valid() const noexcept { return problem == PlateProblem::None; }
 };
 
+// The folded form of one character: full-width A-Z, a-z and 0-9 to ASCII, a-z to A-Z;
+// kDropped for a separator; U+FFFF for any character outside the Basic Multilingual Plane,
+// none of which a plate holds.
+inline constexpr char32_t kDropped = 0x110000;
+constexpr char32_t foldPlateChar(char32_t c) noexcept
+{
+    // ASCII first: nearly every plate is written in it.
+    if (c < 0x80) {
+        if (c >= U'a' && c <= U'z')
+            return c - U'a' + U'A';
+        return c == U' ' || c == U'\t' || c == U'-' || c == U'.' ? kDropped : c;
+    }
+    if (c == U'\u3000' || c == U'\u00B7' || c == U'\u2022')
+        return kDropped;
+    if (c >= U'\uFF10' && c <= U'\uFF5A') {
+        if (c >= U'\uFF21' && c <= U'\uFF3A')
+            return c - U'\uFF21' + U'A';
+        if (c >= U'\uFF41')
+            return c - U'\uFF41' + U'A';
+        if (c <= U'\uFF19')
+            return c - U'\uFF10' + U'0';
+    }
+    return c > 0xFFFF ? 0xFFFF : c;
+}
+
 // Folds a text as it comes, in pieces of any size, and keeps only what a reading needs: the
 // first characters after folding and how many there are, so that any text, however long,
 // costs the same few bytes.
@@ -76,7 +101,17 @@ public:
     // as one too. A pair is never split across pieces by the readers here.
     void add(std::u16string_view text) noexcept;
     // One code point (a lone surrogate as itself).
-    void add(char32_t c) noexcept;
+    void add(char32_t c) noexcept
+    {
+        const char32_t folded = c < 0x80 ? kAsciiFolded[c] : foldPlateChar(c);
+        if (folded == kDropped)
+            return;
+        if (m_count < kKept)
+            m_chars[m_count] = char16_t(folded);
+        // Past kKept the count only says "longer than any plate"; it stops short of overflowing.
+        if (m_count <= kKept)
+            ++m_count;
+    }
 
     // The reading of everything added so far.
     PlateReading read() const noexcept;
@@ -96,28 +131,16 @@ public:
     static constexpr std::size_t kKept = 9;
 
 private:
+    // foldPlateChar for ASCII, looked up: a plate is read a character at a time.
+    static constexpr auto kAsciiFolded = [] {
+        std::array<char32_t, 0x80> table{};
+        for (char32_t c = 0; c < 0x80; ++c)
+            table[c] = foldPlateChar(c);
+        return table;
+    }();
     std::array<char16_t, kKept> m_chars{};
     std::size_t m_count = 0;
 };
-
-// The folded form of one character: full-width A-Z, a-z and 0-9 to ASCII, a-z to A-Z;
-// kDropped for a separator; U+FFFF for any character outside the Basic Multilingual Plane,
-// none of which a plate holds.
-inline constexpr char32_t kDropped = 0x110000;
-constexpr char32_t foldPlateChar(char32_t c) noexcept
-{
-    if (c <= 0xFFFF && isPlateSeparator(char16_t(c)))
-        return kDropped;
-    if (c >= U'\uFF21' && c <= U'\uFF3A')
-        return c - U'\uFF21' + U'A';
-    if (c >= U'\uFF41' && c <= U'\uFF5A')
-        return c - U'\uFF41' + U'A';
-    if (c >= U'\uFF10' && c <= U'\uFF19')
-        return c - U'\uFF10' + U'0';
-    if (c >= U'a' && c <= U'z')
-        return c - U'a' + U'A';
-    return c > 0xFFFF ? 0xFFFF : c;
-}
 
 PlateReading readPlate(std::u16string_view text) noexcept;
 

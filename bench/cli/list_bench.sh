@@ -2,7 +2,10 @@
 # A long list through tavelnor-lookup against mawk copying the same lines into two columns,
 # and against the floor of moving the bytes at all:
 #
-#   bench/cli/list_bench.sh TAVELNOR_LOOKUP CLI_BENCH_PLATES [COUNT [RUNS]]
+#   bench/cli/list_bench.sh [--json] TAVELNOR_LOOKUP CLI_BENCH_PLATES [COUNT [RUNS]]
+#
+# With --json the list holds plates of every kind (cli_bench_plates --kinds) and the program
+# answers it with --json, one object a line; the target is then mawk's time at most.
 #
 # COUNT plates (two million by default) are written once by cli_bench_plates. Then, RUNS times
 # (5 by default) and always in the same turn, so that a change in the machine's load hits all
@@ -12,8 +15,13 @@
 # run ratios of tavelnor-lookup to mawk; the target is at most 0.5.
 set -euo pipefail
 
+json=
+if [[ ${1-} == --json ]]; then
+    json=1
+    shift
+fi
 if (($# < 2 || $# > 4)); then
-    echo "usage: $0 TAVELNOR_LOOKUP CLI_BENCH_PLATES [COUNT [RUNS]]" >&2
+    echo "usage: $0 [--json] TAVELNOR_LOOKUP CLI_BENCH_PLATES [COUNT [RUNS]]" >&2
     exit 2
 fi
 program=$1
@@ -30,12 +38,20 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/cli_bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 list=$work/plates.txt
 answers=$work/answers.txt
-"$generator" "$count" >"$list"
+if [[ -n $json ]]; then
+    "$generator" "$count" --kinds >"$list"
+    options=(--json)
+    target=1.0
+else
+    "$generator" "$count" >"$list"
+    options=()
+    target=0.5
+fi
 export LC_ALL=C.UTF-8
 
 # The program's answers, kept as the file the last floor reads; they also show that it did
 # the work: one row or more per plate.
-"$program" <"$list" >"$answers" || (($? == 1))
+"$program" "${options[@]}" <"$list" >"$answers" || (($? == 1))
 rows=$(wc -l <"$answers")
 floor_rows=$(mawk '{print $0 "\t" $0}' <"$list" | wc -l)
 if ((rows < count || floor_rows != count)); then
@@ -55,7 +71,7 @@ measure() {
 
 : >"$work/times"
 for ((i = 0; i < runs; i++)); do
-    p=$(measure "$list" "$program")
+    p=$(measure "$list" "$program" "${options[@]}")
     m=$(measure "$list" mawk '{print $0 "\t" $0}')
     ci=$(measure "$list" cat)
     co=$(measure "$answers" cat)
@@ -64,7 +80,7 @@ done
 
 # Medians of each column (program wall, cpu, mawk wall, cpu, cat in wall, cpu, cat out wall,
 # cpu) and of the two ratios taken run by run.
-mawk -v count="$count" -v in_bytes="$(stat -c %s "$list")" -v out_bytes="$(stat -c %s "$answers")" '
+mawk -v target="$target" -v count="$count" -v in_bytes="$(stat -c %s "$list")" -v out_bytes="$(stat -c %s "$answers")" '
 function median(column,    i, n, v, j, t) {
     n = NR
     for (i = 1; i <= n; i++) v[i] = column == "rw" ? ratio_w[i] : column == "rc" ? ratio_c[i] : cell[i, column]
@@ -79,9 +95,9 @@ function median(column,    i, n, v, j, t) {
 END {
     printf "plates: %d (%d bytes in, %d bytes of answers out), %d runs each in turn, median seconds\n", count, in_bytes, out_bytes, NR
     printf "%-34s %8s %8s\n", "", "wall", "cpu"
-    printf "%-34s %8.3f %8.3f\n", "tavelnor-lookup", median(1), median(2)
+    printf "%-34s %8.3f %8.3f\n", "tavelnor-lookup" (target == 1.0 ? " --json" : ""), median(1), median(2)
     printf "%-34s %8.3f %8.3f\n", "mawk {print $0 \"\\t\" $0}", median(3), median(4)
     printf "%-34s %8.3f %8.3f\n", "floor: cat of the list", median(5), median(6)
     printf "%-34s %8.3f %8.3f\n", "floor: cat of as long an output", median(7), median(8)
-    printf "%-34s %8.2f %8.2f   (target: at most 0.5)\n", "tavelnor-lookup / mawk, run by run", median("rw"), median("rc")
+    printf "%-34s %8.2f %8.2f   (target: at most %s)\n", "tavelnor-lookup / mawk, run by run", median("rw"), median("rc"), target
 }' "$work/times"
