@@ -74,7 +74,8 @@ int main(int argc, char **argv)
                 out += p + l + d4 + "\xE8\xAD\xA6"; // 警
                 break;
             case 8:
-                out += "\xE7\xB2\xA4Z" + d4 + ((r >> 56) % 2 ? "\xE6\xB8\xAF" : "\xE6\xBE\xB3"); // 粤Z1234港, 澳
+                out +=
+                    "\xE7\xB2\xA4Z" + d4 + ((r >> 56) % 2 ? "\xE6\xB8\xAF" : "\xE6\xBE\xB3"); // 粤Z1234港, 澳
                 break;
             case 9:
                 out += p + l + d4 + "\xE9\xA2\x86"; // 领
