@@ -63,6 +63,14 @@ std::optional<UsualPlate> usualPlate(std::string_view bytes) noexcept
 
 void ListAnswers::line(std::string_view bytes)
 {
+    if (m_format == Format::Lines)
+        answerLine<false>(bytes);
+    else
+        answerLine<true>(bytes);
+}
+
+template <bool kFacts> void ListAnswers::answerLine(std::string_view bytes)
+{
     bytes = beginLine(bytes);
     if (bytes.ends_with('\r'))
         bytes.remove_suffix(1);
@@ -72,7 +80,7 @@ void ListAnswers::line(std::string_view bytes)
         endLongLine();
         return;
     }
-    if (m_format != Format::Lines) {
+    if constexpr (kFacts) {
         lineWithFacts(bytes);
         return;
     }
@@ -204,6 +212,15 @@ void ListAnswers::endLongLine()
 
 void ListAnswers::readAll(int fd)
 {
+    // The format is chosen once for the whole list, not asked again at every line.
+    if (m_format == Format::Lines)
+        readLines<false>(fd);
+    else
+        readLines<true>(fd);
+}
+
+template <bool kFacts> void ListAnswers::readLines(int fd)
+{
     std::vector<char> buffer(std::size_t(1) << 16);
     std::size_t held = 0; // bytes of an unfinished line at the start of the buffer
     bool inLong = false;  // that line has outgrown kLongestQuery and goes to m_long in pieces
@@ -239,7 +256,7 @@ void ListAnswers::readAll(int fd)
                 endLongLine();
                 inLong = false;
             } else {
-                line(bytes);
+                answerLine<kFacts>(bytes);
                 if (eachLine)
                     m_out.flush();
             }
@@ -270,7 +287,7 @@ void ListAnswers::readAll(int fd)
         longPiece(bytes);
         endLongLine();
     } else if (held > 0) {
-        line(std::string_view(buffer.data(), held));
+        answerLine<kFacts>(std::string_view(buffer.data(), held));
     }
 }
 

@@ -68,6 +68,8 @@ private:
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     void longPiece(std::string_view bytes);
     void endLongLine();
+    template <bool kFacts> void answerLine(std::string_view bytes);
+    template <bool kFacts> void readLines(int fd);
     // A line answered with --json or --kind.
     void lineWithFacts(std::string_view bytes);
     // Writes the facts of one plate or place in the chosen format.
