@@ -16,20 +16,36 @@ using lookup::PlateRegion;
 PlateFacts plateFacts(Answers &answers, const PlateReading &reading, std::u16string_view text,
                       std::optional<Answer> plain)
 {
+    static_assert(lookup::PlateTable::kProvinceCount < 32);
     PlateFacts facts;
     facts.reading = reading;
     if (reading.valid()) {
         facts.province = reading.province;
+        int office = 0;
         if (reading.region == PlateRegion::Office) {
-            const char16_t office = reading.office;
-            facts.lines = answers.plate({std::size_t(reading.province), std::u16string_view(&office, 1)});
+            const char16_t letter = reading.office;
+            facts.lines = answers.plate({std::size_t(reading.province), std::u16string_view(&letter, 1)});
+            office = letter - u'A' + 1;
         }
+        facts.tailKey =
+            ((int(reading.kind) * 4 + reading.large * 2 + reading.electric) * 32 + reading.province + 1) *
+                27 +
+            office;
         return facts;
     }
-    if (plain) {
-        facts.lines = *plain;
-        if (const auto parsed = parsePlate(text))
-            facts.province = int(parsed->province);
+    constexpr int kInvalidKeys = (int(lookup::PlateKind::Military) + 1) * 4 * 32 * 27;
+    const int problem = int(reading.problem);
+    if (!plain) {
+        facts.tailKey = kInvalidKeys + problem * 32 * 129;
+        return facts;
+    }
+    facts.lines = *plain;
+    if (const auto parsed = parsePlate(text)) {
+        facts.province = int(parsed->province);
+        // The default's lines follow from the abbreviation and the letter.
+        if (parsed->letter.empty() || (parsed->letter.size() == 1 && parsed->letter[0] < 128))
+            facts.tailKey = kInvalidKeys + (problem * 32 + facts.province + 1) * 129 +
+                            (parsed->letter.empty() ? 0 : parsed->letter[0] + 1);
     }
     return facts;
 }
@@ -216,23 +232,15 @@ void FactsWriter::tail(std::string &text, const PlateFacts &facts) const
 
 void FactsWriter::json(std::string_view query, const PlateFacts &facts)
 {
-    const PlateReading &r = facts.reading;
     std::string_view rest;
-    if (!r.valid()) {
+    if (facts.tailKey < 0) {
         m_scratch.clear();
         tail(m_scratch, facts);
         rest = m_scratch;
     } else {
-        // A valid reading's lines follow from its province and office alone.
-        const std::size_t office = r.region == PlateRegion::Office ? std::size_t(r.office - u'A' + 1) : 0;
-        const std::size_t slot =
-            ((std::size_t(r.kind) * 4 + r.large * 2 + r.electric) * (lookup::PlateTable::kProvinceCount + 1) +
-             std::size_t(r.province + 1)) *
-                27 +
-            office;
         if (m_tails.empty())
-            m_tails.resize(kTailSlots);
-        std::string &kept = m_tails[slot];
+            m_tails.resize(std::size_t(kTailKeys));
+        std::string &kept = m_tails[std::size_t(facts.tailKey)];
         if (kept.empty())
             tail(kept, facts);
         rest = kept;

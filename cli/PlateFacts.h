@@ -22,7 +22,13 @@ struct PlateFacts
     lookup::PlateReading reading; // NotUtf8 when the query's bytes are not UTF-8
     int province = -1;            // the abbreviation's index, or -1
     Answer lines;                 // the region lines, in table order
+    // What the rest of the JSON object depends on, where that is little (a valid reading's
+    // kind, province and office; an invalid one's problem, province and ASCII letter), as a
+    // number below kTailKeys; -1 for anything else. Objects alike share one made tail.
+    int tailKey = -1;
 };
+
+inline constexpr int kTailKeys = (int(lookup::PlateKind::Military) + 1) * 4 * 32 * 27 + 9 * 32 * 129;
 
 // A valid plate: its own region. Anything else: `plain`, the default's answer for the same
 // text (nothing when the default calls it no plate), and the province the default reads.
@@ -61,11 +67,8 @@ private:
     std::array<std::string, lookup::PlateTable::kProvinceCount> m_names;
     std::string m_name;    // kindName's last answer
     std::string m_scratch; // an invalid reading's tail
-    // The tails of valid readings by kind, size and power, province and office letter, made
-    // when first needed: a list asks few of them again and again.
-    static constexpr std::size_t kTailSlots =
-        std::size_t(lookup::PlateKind::Military) * 4 * (lookup::PlateTable::kProvinceCount + 1) * 27 +
-        4 * (lookup::PlateTable::kProvinceCount + 1) * 27;
+    // The tails by PlateFacts::tailKey, made when first needed: a list asks few of them again
+    // and again.
     std::vector<std::string> m_tails;
 };
 

@@ -194,6 +194,7 @@ struct CompiledShape
     std::size_t length;
     std::array<Classes, 8> need; // the bits a position needs, one of them at least
     std::uint8_t serial;         // the s positions, which hold at most two letters together
+    int provinceAt;              // where the abbreviation stands (p, or 粤 written out); -1: none
 };
 
 // The shapes by length (7 or 8), by whether they open with an abbreviation, and by the last
@@ -226,9 +227,13 @@ constexpr auto kGroups = [] {
         CompiledShape &c = all.shapes[i];
         c.shape = &kShapes[i];
         c.length = kShapes[i].pattern.size();
+        c.provinceAt = -1;
         for (std::size_t k = 0; k < c.length; ++k) {
-            c.need[k] = slotBits(kShapes[i].pattern[k]);
-            c.serial |= kShapes[i].pattern[k] == u's' ? std::uint8_t(1u << k) : 0;
+            const char16_t slot = kShapes[i].pattern[k];
+            c.need[k] = slotBits(slot);
+            c.serial |= slot == u's' ? std::uint8_t(1u << k) : 0;
+            if (c.provinceAt < 0 && (slot == u'p' || slot == u'粤'))
+                c.provinceAt = int(k);
         }
         const char16_t first = kShapes[i].pattern[0];
         ShapeGroup &group = all.groups[groupOf(c.length, first == u'p' || first == u'粤')];
@@ -252,20 +257,17 @@ bool matches(const std::array<Classes, 8> &classes, std::uint8_t letters, const 
     return std::popcount(unsigned(letters & shape.serial)) <= 2;
 }
 
-PlateReading validReading(std::u16string_view text, const Shape &shape) noexcept
+PlateReading validReading(std::u16string_view text, const CompiledShape &compiled) noexcept
 {
+    const Shape &shape = *compiled.shape;
     PlateReading reading;
     reading.problem = PlateProblem::None;
     reading.kind = shape.kind;
     reading.region = shape.region;
     reading.large = shape.large;
     reading.electric = shape.electric;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isProvince(text[i]) && (shape.pattern[i] == u'p' || shape.pattern[i] == text[i])) {
-            reading.province = kProvinceOfUnit[text[i]] - 1;
-            break;
-        }
-    }
+    if (compiled.provinceAt >= 0)
+        reading.province = kProvinceOfUnit[text[std::size_t(compiled.provinceAt)]] - 1;
     // Every shape whose region is an office opens with the abbreviation and the office letter.
     if (shape.region == PlateRegion::Office)
         reading.office = text[1];
@@ -370,7 +372,7 @@ PlateReading PlateFolder::read() const noexcept
         for (std::size_t k = 1; k <= candidates[0]; ++k) {
             const CompiledShape &shape = kGroups.shapes[candidates[k]];
             if (matches(classes, letters, shape))
-                return validReading(chars, *shape.shape);
+                return validReading(chars, shape);
         }
     }
     PlateReading reading;

@@ -101,17 +101,9 @@ public:
     // as one too. A pair is never split across pieces by the readers here.
     void add(std::u16string_view text) noexcept;
     // One code point (a lone surrogate as itself).
-    void add(char32_t c) noexcept
-    {
-        const char32_t folded = c < 0x80 ? kAsciiFolded[c] : foldPlateChar(c);
-        if (folded == kDropped)
-            return;
-        if (m_count < kKept)
-            m_chars[m_count] = char16_t(folded);
-        // Past kKept the count only says "longer than any plate"; it stops short of overflowing.
-        if (m_count <= kKept)
-            ++m_count;
-    }
+    void add(char32_t c) noexcept { keep(c < 0x80 ? kAsciiFolded[c] : foldPlateChar(c)); }
+    // One ASCII character, the usual one.
+    void addAscii(unsigned char c) noexcept { keep(kAsciiFolded[c & 0x7F]); }
 
     // The reading of everything added so far.
     PlateReading read() const noexcept;
@@ -131,6 +123,17 @@ public:
     static constexpr std::size_t kKept = 9;
 
 private:
+    void keep(char32_t folded) noexcept
+    {
+        if (folded == kDropped)
+            return;
+        if (m_count < kKept)
+            m_chars[m_count] = char16_t(folded);
+        // Past kKept the count only says "longer than any plate"; it stops short of overflowing.
+        if (m_count <= kKept)
+            ++m_count;
+    }
+
     // foldPlateChar for ASCII, looked up: a plate is read a character at a time.
     static constexpr auto kAsciiFolded = [] {
         std::array<char32_t, 0x80> table{};
