@@ -348,6 +348,38 @@ const Case kCases[] = {
          "\"provinceName\":null,\"lines\":[],\"size\":null,\"electric\":null}\n",
      "line 2: not a plate (longer than 4096 bytes)",
      2},
+    // Objects alike but for the query, one after another: each keeps its own query and lines.
+    {"json, list of plates alike",
+     {"--json"},
+     "粤B123\n京A12\n粤b456\n粤BD12345\n粤BF12345\n京AD12345\n",
+     "{\"query\":\"粤B123\",\"kind\":null,\"valid\":false,\"problem\":\"too-short\",\"province\":\"粤\","
+     "\"provinceName\":\"广东省\",\"lines\":[\"" +
+         kYueB +
+         "\"],\"size\":null,\"electric\":null}\n"
+         "{\"query\":\"京A12\",\"kind\":null,\"valid\":false,\"problem\":\"too-short\",\"province\":\"京\","
+         "\"provinceName\":\"北京市\",\"lines\":[\"" +
+         kJingA +
+         "\"],\"size\":null,\"electric\":null}\n"
+         "{\"query\":\"粤b456\",\"kind\":null,\"valid\":false,\"problem\":\"too-short\",\"province\":\"粤\","
+         "\"provinceName\":\"广东省\",\"lines\":[\"" +
+         kYueB +
+         "\"],\"size\":null,\"electric\":null}\n"
+         "{\"query\":\"粤BD12345\",\"kind\":\"new-energy\",\"valid\":true,\"problem\":null,\"province\":"
+         "\"粤\","
+         "\"provinceName\":\"广东省\",\"lines\":[\"" +
+         kYueB +
+         "\"],\"size\":\"small\",\"electric\":true}\n"
+         "{\"query\":\"粤BF12345\",\"kind\":\"new-energy\",\"valid\":true,\"problem\":null,\"province\":"
+         "\"粤\","
+         "\"provinceName\":\"广东省\",\"lines\":[\"" +
+         kYueB +
+         "\"],\"size\":\"small\",\"electric\":false}\n"
+         "{\"query\":\"京AD12345\",\"kind\":\"new-energy\",\"valid\":true,\"problem\":null,\"province\":"
+         "\"京\","
+         "\"provinceName\":\"北京市\",\"lines\":[\"" +
+         kJingA + "\"],\"size\":\"small\",\"electric\":true}\n",
+     "",
+     0},
     // --kind: a line after each plate's lines, or a column in a list.
     {"kind, arguments",
      {"--kind", "粤BD12345", "WJ粤1006X", "粤B123", "云A12345"},
