@@ -21,6 +21,7 @@ namespace {
 
 const std::string kYueB = "粤B广东省（粤）深圳市";
 const std::string kJingA = "京A北京市（京）北京市";
+const std::string kJingB = "京B北京市（京）北京市";
 // Every line of 京's own plates; 苏A江苏省（苏）南京市 only mentions 京.
 const std::string kJingAll = "京A北京市（京）北京市\n京B北京市（京）北京市\n京C北京市（京）北京市\n"
                              "京D北京市（京）北京市\n京E北京市（京）北京市\n京F北京市（京）北京市\n"
@@ -351,14 +352,14 @@ const Case kCases[] = {
     // Objects alike but for the query, one after another: each keeps its own query and lines.
     {"json, list of plates alike",
      {"--json"},
-     "粤B123\n京A12\n粤b456\n粤BD12345\n粤BF12345\n京AD12345\n",
+     "粤B123\n京B12\n粤b456\n粤BD12345\n粤BF12345\n京BD12345\n",
      "{\"query\":\"粤B123\",\"kind\":null,\"valid\":false,\"problem\":\"too-short\",\"province\":\"粤\","
      "\"provinceName\":\"广东省\",\"lines\":[\"" +
          kYueB +
          "\"],\"size\":null,\"electric\":null}\n"
-         "{\"query\":\"京A12\",\"kind\":null,\"valid\":false,\"problem\":\"too-short\",\"province\":\"京\","
+         "{\"query\":\"京B12\",\"kind\":null,\"valid\":false,\"problem\":\"too-short\",\"province\":\"京\","
          "\"provinceName\":\"北京市\",\"lines\":[\"" +
-         kJingA +
+         kJingB +
          "\"],\"size\":null,\"electric\":null}\n"
          "{\"query\":\"粤b456\",\"kind\":null,\"valid\":false,\"problem\":\"too-short\",\"province\":\"粤\","
          "\"provinceName\":\"广东省\",\"lines\":[\"" +
@@ -374,10 +375,10 @@ const Case kCases[] = {
          "\"provinceName\":\"广东省\",\"lines\":[\"" +
          kYueB +
          "\"],\"size\":\"small\",\"electric\":false}\n"
-         "{\"query\":\"京AD12345\",\"kind\":\"new-energy\",\"valid\":true,\"problem\":null,\"province\":"
+         "{\"query\":\"京BD12345\",\"kind\":\"new-energy\",\"valid\":true,\"problem\":null,\"province\":"
          "\"京\","
          "\"provinceName\":\"北京市\",\"lines\":[\"" +
-         kJingA + "\"],\"size\":\"small\",\"electric\":true}\n",
+         kJingB + "\"],\"size\":\"small\",\"electric\":true}\n",
      "",
      0},
     // --kind: a line after each plate's lines, or a column in a list.
