@@ -62,7 +62,11 @@ bool foldUtf8(std::string_view bytes, lookup::PlateFolder &folder) noexcept
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (b[i] < 0x80) {
-            folder.addAscii(b[i++]);
+            std::size_t end = i + 1;
+            while (end < bytes.size() && b[end] < 0x80)
+                ++end;
+            folder.addAscii(b + i, end - i);
+            i = end;
             continue;
         }
         std::size_t end = i + 1;

@@ -248,13 +248,18 @@ constexpr auto kGroups = [] {
     return all;
 }();
 
-bool matches(const std::array<Classes, 8> &classes, std::uint8_t letters, const CompiledShape &shape) noexcept
+// Whether the text fits the shape: each character's bits found as the shape asks for them,
+// so that a text is tried position by position and given up at its first misfit.
+bool matches(std::u16string_view text, const CompiledShape &shape) noexcept
 {
+    unsigned serialLetters = 0;
     for (std::size_t i = 0; i < shape.length; ++i) {
-        if (!(classes[i] & shape.need[i]))
+        const Classes classes = classesOf(text[i]);
+        if (!(classes & shape.need[i]))
             return false;
+        serialLetters += (shape.serial >> i) & (classes & kLetterBit ? 1u : 0u);
     }
-    return std::popcount(unsigned(letters & shape.serial)) <= 2;
+    return serialLetters <= 2;
 }
 
 PlateReading validReading(std::u16string_view text, const CompiledShape &compiled) noexcept
@@ -360,18 +365,12 @@ PlateReading PlateFolder::read() const noexcept
 {
     const std::u16string_view chars = folded();
     if (m_count == 7 || m_count == 8) {
-        std::array<Classes, 8> classes;
-        std::uint8_t letters = 0;
-        for (std::size_t i = 0; i < m_count; ++i) {
-            classes[i] = classesOf(chars[i]);
-            letters |= classes[i] & kLetterBit ? std::uint8_t(1u << i) : 0;
-        }
-        const ShapeGroup &group = kGroups.groups[groupOf(m_count, classes[0] & 1)];
+        const ShapeGroup &group = kGroups.groups[groupOf(m_count, isProvince(chars[0]))];
         const char16_t last = chars[m_count - 1];
         const ShapeGroup::List &candidates = last < 128 ? group.endingAscii[last] : group.endingOther;
         for (std::size_t k = 1; k <= candidates[0]; ++k) {
             const CompiledShape &shape = kGroups.shapes[candidates[k]];
-            if (matches(classes, letters, shape))
+            if (matches(chars, shape))
                 return validReading(chars, shape);
         }
     }

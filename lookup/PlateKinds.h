@@ -102,8 +102,20 @@ public:
     void add(std::u16string_view text) noexcept;
     // One code point (a lone surrogate as itself).
     void add(char32_t c) noexcept { keep(c < 0x80 ? kAsciiFolded[c] : foldPlateChar(c)); }
-    // One ASCII character, the usual one.
-    void addAscii(unsigned char c) noexcept { keep(kAsciiFolded[c & 0x7F]); }
+    // ASCII characters (each below 0x80), the usual ones.
+    void addAscii(const unsigned char *chars, std::size_t count) noexcept
+    {
+        std::size_t n = m_count;
+        for (std::size_t i = 0; i < count && n <= kKept; ++i) {
+            const char32_t folded = kAsciiFolded[chars[i] & 0x7F];
+            if (folded == kDropped)
+                continue;
+            if (n < kKept)
+                m_chars[n] = char16_t(folded);
+            ++n;
+        }
+        m_count = n;
+    }
 
     // The reading of everything added so far.
     PlateReading read() const noexcept;
