@@ -241,8 +241,16 @@ void FactsWriter::json(std::string_view query, const PlateFacts &facts)
         if (m_tails.empty())
             m_tails.resize(std::size_t(kTailKeys));
         std::string &kept = m_tails[std::size_t(facts.tailKey)];
-        if (kept.empty())
+        if (kept.empty()) {
+            // Bounded whatever the list asks: past the limit the made tails are dropped.
+            if (m_tailBytes > kTailBytesLimit) {
+                for (std::string &t : m_tails)
+                    std::string().swap(t);
+                m_tailBytes = 0;
+            }
             tail(kept, facts);
+            m_tailBytes += kept.size();
+        }
         rest = kept;
     }
     static constexpr std::string_view kOpen = "{\"query\":";

@@ -70,6 +70,8 @@ private:
     // The tails by PlateFacts::tailKey, made when first needed: a list asks few of them again
     // and again.
     std::vector<std::string> m_tails;
+    std::size_t m_tailBytes = 0;
+    static constexpr std::size_t kTailBytesLimit = std::size_t(2) << 20;
 };
 
 } // namespace cli

@@ -47,3 +47,8 @@ a_line "$gib" | measure "a 1 GiB line without a newline"
 { "$generator" 101000000 || true; } | head -c "$gib" | measure "a 1 GiB list of plates"
 head -c $((256 << 20)) /dev/urandom | measure "256 MiB of random bytes"
 seq 1 200000 | mawk '{print "第" $0 "区"}' | measure "200,000 distinct places (--place)" --place
+# Whole plates (--json): a plate padded with a gibibyte of blanks is still read as it comes,
+# and a list of every kind makes its objects' tails once each, up to a bound.
+{ printf '粤'; head -c "$gib" /dev/zero | tr '\0' ' '; echo B12345; } | measure "a plate padded to 1 GiB with blanks (--json)" --json
+"$generator" 20000000 --kinds | measure "20 million plates of every kind (--json)" --json
+head -c $((256 << 20)) /dev/urandom | measure "256 MiB of random bytes (--json)" --json
