@@ -11,8 +11,6 @@
     const place = byId('place');
     const utf16 = new TextDecoder('utf-16le');
     const LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
-    // Facts the module gives (web/PageLookups.cpp).
-    const FACT = { provinces: 0, release: 1, status: 2, about: 3, update: 4 };
     // How long typing must pause before the place box's text is an answer of its own in the history.
     const SETTLE_MS = 1000;
 
@@ -35,7 +33,13 @@
             return null;
         return utf16.decode(new Uint16Array(lookups.memory.buffer, lookups.tv_output(), length));
     }
-    const fact = (which) => output(lookups.tv_fact(which));
+    // A fixed text the module gives by name (web/PageLookups.cpp).
+    function fact(name) {
+        const text = output(lookups.tv_fact(put(name)));
+        if (text === null)
+            throw new Error('the lookups have no text "' + name + '"');
+        return text;
+    }
 
     function show(text) {
         memo.textContent = text;
@@ -194,11 +198,11 @@
     function start(instance) {
         lookups = instance.exports;
         lookups._initialize();
-        provinces = fact(FACT.provinces);
-        byId('release').textContent = fact(FACT.release);
-        byId('status').textContent = fact(FACT.status);
-        byId('about').textContent = fact(FACT.about);
-        byId('update').href = fact(FACT.update);
+        provinces = fact('provinces');
+        byId('release').textContent = fact('release');
+        byId('status').textContent = fact('status');
+        byId('about').textContent = fact('about');
+        byId('update').href = fact('update');
         fillGrid(provinceGrid, provinces, tapProvince);
         fillGrid(letterGrid, LETTERS, (i) => tapLetter(LETTERS[i]));
         chosen.addEventListener('click', () => {
