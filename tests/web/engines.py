@@ -36,8 +36,8 @@ class Browser:
     def script(self, body, *args):
         raise NotImplementedError
 
-    def async_script(self, body, *args):
-        """The body's last argument is a callback that gives the value."""
+    def async_script(self, body, *args, timeout=WAIT_S):
+        """The body's last argument is a callback that gives the value, within timeout s."""
         raise NotImplementedError
 
     def click(self, selector):
@@ -69,8 +69,12 @@ class SeleniumBrowser(Browser):
     def script(self, body, *args):
         return self.driver.execute_script(body, *args)
 
-    def async_script(self, body, *args):
-        return self.driver.execute_async_script(body, *args)
+    def async_script(self, body, *args, timeout=WAIT_S):
+        self.driver.set_script_timeout(timeout)
+        try:
+            return self.driver.execute_async_script(body, *args)
+        finally:
+            self.driver.set_script_timeout(WAIT_S)
 
     def click(self, selector):
         self.driver.find_element("css selector", selector).click()
@@ -116,8 +120,8 @@ class FirefoxBrowser(Browser):
     def script(self, body, *args):
         return self._call("script", body=body, args=list(args), **{"async": False})
 
-    def async_script(self, body, *args):
-        return self._call("script", body=body, args=list(args), **{"async": True})
+    def async_script(self, body, *args, timeout=WAIT_S):
+        return self._call("script", body=body, args=list(args), timeout=timeout, **{"async": True})
 
     def click(self, selector):
         self._call("click", selector=selector)
@@ -261,6 +265,7 @@ def wrong_answers(browser, table):
     """Sets each address of the table, (address, expected lines) pairs with the address as typed
     after '#', in the page as it is, and returns a line for each answer that differs."""
     hashes = ["#" + urllib.parse.quote(address) for address, _ in table]
-    shown_all = browser.async_script(WALK, hashes)
+    # Hundreds of answers in one call: a busy machine (a whole test run beside it) takes its time.
+    shown_all = browser.async_script(WALK, hashes, timeout=WAIT_S + len(table) // 5)
     return [f"{address}: {shown.split(chr(10))[:3]} != {lines[:3]}"
             for (address, lines), shown in zip(table, shown_all) if (shown.split("\n") if shown else []) != lines]

@@ -4,7 +4,8 @@
 //   open {url}              loads the address and waits for its load event
 //   script {body, args}     runs the body as a function's (its `return` is the value) with args
 //                           as `arguments`; with async true, the last argument is a callback
-//                           that gives the value, as Selenium's execute_async_script has it
+//                           that gives the value within `timeout` s, as Selenium's
+//                           execute_async_script has it
 //   click {selector}        a mouse click on the element's centre
 //   back, reload            the browser's Back and reload
 //   screenshot {path}       the viewport as PNG
@@ -42,12 +43,17 @@ async function main() {
 
     const ops = {
         open: ({ url }) => page.goto(url, { waitUntil: 'load' }).then(() => null),
-        script: ({ body, args, async }) => {
+        script: ({ body, args, async, timeout }) => {
             const call = `(function () {\n${body}\n})`;
-            const expression = async
-                ? `new Promise((done) => ${call}.apply(null, ${JSON.stringify(args)}.concat([done])))`
-                : `${call}.apply(null, ${JSON.stringify(args)})`;
-            return page.evaluate(expression);
+            if (!async)
+                return page.evaluate(`${call}.apply(null, ${JSON.stringify(args)})`);
+            const run = page.evaluate(
+                `new Promise((done) => ${call}.apply(null, ${JSON.stringify(args)}.concat([done])))`);
+            let timer;
+            const late = new Promise((_, fail) => {
+                timer = setTimeout(() => fail(new Error(`script timeout (${timeout} s)`)), timeout * 1000);
+            });
+            return Promise.race([run, late]).finally(() => clearTimeout(timer));
         },
         click: ({ selector }) => page.click(selector).then(() => null),
         back: () => page.goBack().then(() => null),
