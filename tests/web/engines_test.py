@@ -9,8 +9,8 @@ line that says so.
 
     engines_test.py ENGINE    (chromium, webkit or firefox: engines.py)
 
-In WebKit and Firefox the page is 360 x 640 CSS px; with TAVELNOR_WEB_SHOTS set, the screenshot
-after 粤 and B goes into that folder as web-phone-ENGINE.png."""
+In WebKit and Firefox the page is 360 x 640 CSS px; with TAVELNOR_WEB_SHOTS set, a screenshot of
+#粤B at load goes into that folder as web-phone-ENGINE.png."""
 import functools
 import http.server
 import os
@@ -31,7 +31,6 @@ HOST = os.environ["TAVELNOR_EXPECTED_HOST"]
 TEXTS = """
     const text = (id) => document.getElementById(id).textContent;
     return [text('release'), text('status'), text('about'), document.getElementById('update').href];"""
-ADDRESS = "return decodeURIComponent(location.hash)"
 
 # The value set and the input event fired: what a keyboard's typing does to the box.
 TYPE = """
