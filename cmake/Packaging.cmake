@@ -7,12 +7,12 @@ endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavelnor)
-set(CPACK_PACKAGE_VENDOR Mirekton)
+set(CPACK_PACKAGE_VENDOR "${TAVELNOR_MAKER_NAME}")
 # The release the program shows (1.0.20140808), not the build system's 1.0.0.0, which has never
 # changed: the date stamp in it keeps rising, so apt sees every new release as an upgrade, and
 # it is the version the AppStream metadata names.
 set(CPACK_PACKAGE_VERSION "${TAVELNOR_RELEASE}")
-set(CPACK_PACKAGE_CONTACT "Mirekton <tavelnor@${TAVELNOR_MAIL_DOMAIN}>")
+set(CPACK_PACKAGE_CONTACT "${TAVELNOR_MAKER_NAME} <tavelnor@${TAVELNOR_MAIL_DOMAIN}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tells where a mainland-China vehicle plate was issued")
 # One list item a line: CPack indents each for the control file, which wants short lines.
 set(CPACK_PACKAGE_DESCRIPTION

@@ -29,8 +29,10 @@ windows_qt_packages=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 dpkg-dev xz-
 # screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers,
 # mawk and man for the command line's benchmark and manual page; for the Windows build, Qt for
 # Windows's set, the installer tool, Wine to try both (with the Chinese locale's data, for code
-# page 936) and the clipboard tool the Wine tests read answers with; the web page's browser,
-# driver and Selenium.
+# page 936) and the clipboard tool the Wine tests read answers with; the web page's browsers
+# and their drivers: Chromium's, WebKitGTK's (with the GObject bindings the tests' one-window
+# WebKit browser is written with) and Firefox ESR (driven by puppeteer-core from npm), and
+# Selenium. Like the rest of this set they install while Qt for Windows builds (scripts/test.sh).
 test_packages=(
     "${windows_qt_packages[@]}"
     clang libclang-rt-dev clang-format
@@ -42,9 +44,10 @@ test_packages=(
     mawk man-db gzip
     nsis wine64 locales xclip zip unzip
     chromium chromium-driver python3-selenium
+    webkit2gtk-driver gir1.2-webkit2-4.1 gir1.2-gtk-3.0 python3-gi firefox-esr
 )
-# The web page's tests drive headless Chromium (above) and fetch axe-core with npm by its
-# lockfile. A node from elsewhere (NodeSource's) carries its own npm and conflicts with Debian's.
+# The web page's tests fetch axe-core and puppeteer-core with npm by their lockfile. A node
+# from elsewhere (NodeSource's) carries its own npm and conflicts with Debian's.
 command -v npm >/dev/null || test_packages+=(npm)
 
 missing() {

@@ -5,6 +5,7 @@
 // The script writes a query into the buffer tv_input() gives, calls one of the queries, and
 // reads the answer, tv_output() for as many code units as the call returned: the lines as
 // stored, joined by '\n' (no table line holds one).
+#include "FixedTexts.h"
 #include "Lookups.h"
 #include "PlateAnswers.h"
 #include "PlateTable.h"
@@ -121,39 +122,28 @@ __attribute__((export_name("tv_parsed_letter_units"))) std::int32_t tv_parsed_le
     return g_parsed ? std::int32_t(g_parsed->letter.size()) : 0;
 }
 
-// The page's fixed texts, from the same places the window takes them.
-enum Fact : std::int32_t {
-    Provinces = 0,     // the 31 abbreviations in the chooser's order, one code unit each
-    Release = 1,       // the release
-    StatusLine = 2,    // the status bar's line
-    AboutText = 3,     // the About page's text
-    UpdateAddress = 4, // where 软件更新 leads
-    NoResult = 5,      // the answer when nothing matched
-};
-
-__attribute__((export_name("tv_fact"))) std::int32_t tv_fact(std::int32_t which)
+// The page's fixed texts, asked for by name (written into the input buffer), each put together
+// from the parts the window's own are made of; -1 for a name there is no text for.
+__attribute__((export_name("tv_fact"))) std::int32_t tv_fact(std::size_t units)
 {
-    switch (which) {
-    case Provinces: {
+    const std::u16string_view name = input(units);
+    if (name == u"provinces") { // the 31 abbreviations in the chooser's order, one code unit each
         std::u16string all;
         for (const std::u16string_view province : lookup::PlateTable::provinces())
             all += province;
         return answer(all);
     }
-    case Release:
-        return answer(ascii(TAVELNOR_RELEASE));
-    case StatusLine:
-        return answer(u"当前数据库版本:" + ascii(std::to_string(lookup::PlateTable::lineCount())) + u" " +
-                      ascii(TAVELNOR_RELEASE));
-    case AboutText:
-        return answer(u"Mirekton " + ascii(TAVELNOR_MAKER_HOST) + u"      我为人人 人人为我");
-    case UpdateAddress:
-        return answer(u"http://" + ascii(TAVELNOR_MAKER_HOST) + u"/?qq=Borvendal" + ascii(TAVELNOR_RELEASE));
-    case NoResult:
-        return answer(lookup::NoResultText);
-    default:
-        return -1;
-    }
+    if (name == u"release")
+        return answer(u"" TAVELNOR_RELEASE);
+    if (name == u"status") // the status bar's line
+        return answer(std::u16string(lookup::StatusWords) +
+                      ascii(std::to_string(lookup::PlateTable::lineCount())) + u" " TAVELNOR_RELEASE);
+    if (name == u"about") // the About page's text
+        return answer(std::u16string(u"" TAVELNOR_MAKER_NAME " " TAVELNOR_MAKER_HOST) +
+                      std::u16string(lookup::AboutWords));
+    if (name == u"update") // where 软件更新 leads
+        return answer(u"" TAVELNOR_UPDATE_BASE TAVELNOR_PRODUCT_CODE TAVELNOR_RELEASE);
+    return -1;
 }
 
 } // extern "C"

@@ -11,8 +11,8 @@
     const place = byId('place');
     const utf16 = new TextDecoder('utf-16le');
     const LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
-    // Facts the module gives (web/PageLookups.cpp).
-    const FACT = { provinces: 0, release: 1, status: 2, about: 3, update: 4 };
+    // What the results area says when the lookups cannot be loaded or compiled.
+    const UNAVAILABLE = '查询模块无法载入，请刷新页面或换用其他浏览器';
     // How long typing must pause before the place box's text is an answer of its own in the history.
     const SETTLE_MS = 1000;
 
@@ -35,7 +35,13 @@
             return null;
         return utf16.decode(new Uint16Array(lookups.memory.buffer, lookups.tv_output(), length));
     }
-    const fact = (which) => output(lookups.tv_fact(which));
+    // A fixed text the module gives by name (web/PageLookups.cpp).
+    function fact(name) {
+        const text = output(lookups.tv_fact(put(name)));
+        if (text === null)
+            throw new Error('the lookups have no text "' + name + '"');
+        return text;
+    }
 
     function show(text) {
         memo.textContent = text;
@@ -146,7 +152,7 @@
             return;
         }
         const at = lookups.tv_parsed_letter_at();
-        const letter = text.substr(at, lookups.tv_parsed_letter_units()).toUpperCase();
+        const letter = text.slice(at, at + lookups.tv_parsed_letter_units()).toUpperCase();
         choose(lookups.tv_parsed_province(), letter);
         show(answer);
     }
@@ -194,11 +200,11 @@
     function start(instance) {
         lookups = instance.exports;
         lookups._initialize();
-        provinces = fact(FACT.provinces);
-        byId('release').textContent = fact(FACT.release);
-        byId('status').textContent = fact(FACT.status);
-        byId('about').textContent = fact(FACT.about);
-        byId('update').href = fact(FACT.update);
+        provinces = fact('provinces');
+        byId('release').textContent = fact('release');
+        byId('status').textContent = fact('status');
+        byId('about').textContent = fact('about');
+        byId('update').href = fact('update');
         fillGrid(provinceGrid, provinces, tapProvince);
         fillGrid(letterGrid, LETTERS, (i) => tapLetter(LETTERS[i]));
         chosen.addEventListener('click', () => {
@@ -233,10 +239,25 @@
             },
         },
     };
-    // A host that sends .wasm with another type still gets an answering page.
-    WebAssembly.instantiateStreaming(fetch('lookups.wasm'), imports)
-        .catch(() => fetch('lookups.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.instantiate(b, imports)))
-        .then((result) => start(result.instance));
+    // The file is fetched once. A host that sends .wasm with another type defeats streaming
+    // compilation, so the page compiles the same response's bytes instead. A failed download, a
+    // damaged file or a browser without WebAssembly leaves the user a line that says so, and the
+    // developer the reason in the console.
+    function load(response) {
+        if (!response.ok)
+            throw new Error('lookups.wasm: HTTP ' + response.status);
+        const bytes = () => response.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports));
+        if (!WebAssembly.instantiateStreaming)
+            return bytes();
+        return WebAssembly.instantiateStreaming(response.clone(), imports).catch(bytes);
+    }
+    fetch('lookups.wasm')
+        .then(load)
+        .then((result) => start(result.instance))
+        .catch((reason) => {
+            console.error('The lookups could not be loaded:', reason);
+            show(UNAVAILABLE);
+        });
 
     if ('serviceWorker' in navigator)
         navigator.serviceWorker.register('sw.js');

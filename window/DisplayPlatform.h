@@ -10,6 +10,8 @@
 // means there was no display: the program says in one line what is missing and ends with
 // NoDisplayExitCode. A user's QT_QPA_PLATFORM or -platform always wins.
 
+#include "tavelnor_config.h"
+
 #include <optional>
 #include <string_view>
 
@@ -18,12 +20,12 @@ namespace DisplayPlatform {
 inline constexpr int NoDisplayExitCode = 1;
 
 inline constexpr std::string_view noDisplayLine =
-    "Tavelnor needs a display: neither an X display (DISPLAY) nor a Wayland display "
-    "(WAYLAND_DISPLAY) can be reached. Start it in a desktop session, or on a virtual "
-    "X server: xvfb-run -a Project1 (package xvfb).";
+    TAVELNOR_PRODUCT_NAME " needs a display: neither an X display (DISPLAY) nor a Wayland display "
+                          "(WAYLAND_DISPLAY) can be reached. Start it in a desktop session, or on a virtual "
+                          "X server: xvfb-run -a Project1 (package xvfb).";
 inline constexpr std::string_view waylandWithoutPluginLine =
-    "Tavelnor found a Wayland display but no X display, and Qt's Wayland plugin is "
-    "not installed: install qt6-wayland, or run it where Xwayland is available.";
+    TAVELNOR_PRODUCT_NAME " found a Wayland display but no X display, and Qt's Wayland plugin is "
+                          "not installed: install qt6-wayland, or run it where Xwayland is available.";
 
 // Call first in main. Unless the user chose a platform, adds "-platform <list>" to the
 // arguments (which stay valid for the program's life) and holds back what Qt says while it

@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     QtTranslations::install(QLocale::system());
     // Every top-level window has its own taskbar entry here, so the main window owns it.
     // The title is the application name: a display name would be appended to window captions.
-    QApplication::setApplicationName(QStringLiteral("Tavelnor"));
+    QApplication::setApplicationName(QStringLiteral(TAVELNOR_PRODUCT_NAME));
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVELNOR_APP_ID));
     // The form's typeface for every window, dialogs included. Set before any control exists,

@@ -11,6 +11,7 @@
 #include "tavelnor_config.h"
 #include "ui_Unit1.h"
 
+#include "FixedTexts.h"
 #include "Lookups.h"
 #include "PlateTable.h"
 
@@ -114,13 +115,12 @@ TForm1::~TForm1()
 
 QString TForm1::UpdateBaseAddress()
 {
-    return QStringLiteral("http://") + QStringLiteral(TAVELNOR_MAKER_HOST) + QStringLiteral("/?qq=");
+    return QStringLiteral(TAVELNOR_UPDATE_BASE);
 }
 
 QString TForm1::AboutText()
 {
-    return QStringLiteral("Mirekton ") + QStringLiteral(TAVELNOR_MAKER_HOST) +
-           QStringLiteral("      我为人人 人人为我");
+    return QStringLiteral(TAVELNOR_MAKER_NAME " " TAVELNOR_MAKER_HOST) + toQString(lookup::AboutWords);
 }
 
 void TForm1::setUpKeyboard()
@@ -157,11 +157,11 @@ void TForm1::fillCarrier()
 
 void TForm1::FormCreate()
 {
-    SoftCode = QStringLiteral("Borvendal");
-    SoftName = QStringLiteral("Tavelnor");
+    SoftCode = QStringLiteral(TAVELNOR_PRODUCT_CODE);
+    SoftName = QStringLiteral(TAVELNOR_PRODUCT_NAME);
     setWindowTitle(SoftName + Edit_SoftVer->text());
     PageControl1->setTabText(PageControl1->indexOf(TabSheet1), SoftName);
-    m_statusPanel->setText(QStringLiteral("当前数据库版本:") +
+    m_statusPanel->setText(toQString(lookup::StatusWords) +
                            QString::number(CarrierLines(*Memo_Data).count()) + QLatin1Char(' ') +
                            Edit_SoftVer->text());
 }

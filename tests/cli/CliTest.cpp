@@ -2,6 +2,7 @@
 // out on standard output, standard error and in the exit status.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -431,7 +432,15 @@ TEST_P(Cli, Answers)
     EXPECT_EQ(r.status, c.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Cli, testing::ValuesIn(kCases));
+// Each case is named for what it tries (every character of its name but letters and digits
+// made '_': Table/Cli.Answers/plain_plate), so that a run can choose cases by name.
+INSTANTIATE_TEST_SUITE_P(Table, Cli, testing::ValuesIn(kCases), [](const testing::TestParamInfo<Case> &info) {
+    std::string name = info.param.name;
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 TEST(CliHelp, PrintsUsageAndExitsZero)
 {

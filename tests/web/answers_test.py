@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """The page's answers against the lookup library's, through the address: every province alone,
 every province with every letter A-Z, written plates and a table of places; then hostile
-addresses, which must inject nothing, run nothing and log no error."""
+addresses, which must inject nothing, run nothing, log no error and show their one answer.
+
+    answers_test.py ENGINE    (chromium, webkit or firefox: engines.py)"""
 import sys
 import urllib.parse
 
-from webpage import NO_RESULT, WAIT_S, Server, check, chromium, errors, finish, memo, open_page, reference, wait_until
+from engines import engine, memo, open_page, wait_until, wrong_answers
+from webpage import NO_RESULT, Server, check, finish, reference
 
 LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 
@@ -24,15 +27,37 @@ TEXTS = ["粤B12345", "粤B·12345", "粤b", "京", "京·", "粤 b 12345", "京
          "粤BD12345", "WJ粤1006X", "京·X2345应急", "民航B9016", "粤B123456", "京Z123456"]
 
 
+# Hostile addresses, each a fresh load, and the one answer each must show: nothing where the
+# address is no plate or cannot be decoded, the no-match text where it is a place that matches
+# nothing.
+HOSTILE = [
+    ("markup", "#<img src=x onerror=window.pwned=1>", []),
+    ("markup as a place", "#place=<img src=x onerror=window.pwned=1>", [NO_RESULT]),
+    ("encoded markup", "#" + urllib.parse.quote("<img src=x onerror=window.pwned=1>"), []),
+    ("100 KB fragment", "#" + "<script>window.pwned=1</script>" * 3300, []),
+    ("100 KB place", "#place=" + "x" * 100_000, [NO_RESULT]),
+    ("lone high surrogate", "#%ED%A0%80", []),
+    ("lone low surrogate as a place", "#place=%ED%B0%80", []),
+    ("cut UTF-8", "#%E0%A4", []),
+    ("UTF-16 escape", "#%uD800A", []),
+]
+
+
+def no_errors(browser, what):
+    logged = browser.errors()
+    if logged is not None:
+        check(not logged, f"{what}: no console error {logged[:1]}")
+
+
 def main():
-    provinces = None
+    name = sys.argv[1]
     server = Server()
     # Hundreds of address changes in a row: Chromium's flooding protection would drop some.
-    with chromium("--disable-ipc-flooding-protection") as driver:
-        open_page(driver, server.url)
-        provinces = driver.execute_script(
+    with engine(name, "--disable-ipc-flooding-protection") as browser:
+        open_page(browser, server.url)
+        provinces = browser.script(
             "return Array.from(document.querySelectorAll('#provinces button'), b => b.textContent)")
-        check(len(provinces) == 31 and provinces[0] == "京", "31 abbreviations in the chooser, 京 first")
+        check(len(provinces) == 31 and provinces[0] == "京", f"{name}: 31 abbreviations in the chooser, 京 first")
 
         queries, addresses = [], []
         for p in provinces:
@@ -47,53 +72,22 @@ def main():
         for place in PLACES:
             queries.append(("place", place))
             addresses.append("place=" + place)
-        expected = reference(queries)
+        wrong = wrong_answers(browser, list(zip(addresses, reference(queries))))
+        check(not wrong, f"{name}: {len(queries)} addresses answer as the library: " + "; ".join(wrong[:5]))
+        no_errors(browser, f"{name}, the differential run")
 
-        # One script walks every address in turn, each shown before the next is set. Hundreds
-        # of them take seconds on an idle machine, but more than the usual script time limit
-        # when the machine is busy (a timeout was seen under a full test run).
-        driver.set_script_timeout(300)
-        shown_all = driver.execute_async_script("""
-            const [hashes, done] = arguments;
-            const shown = [];
-            const next = () => {
-                if (shown.length === hashes.length) return done(shown);
-                window.addEventListener('hashchange', () => {
-                    shown.push(document.getElementById('Memo_show').textContent);
-                    next();
-                }, {once: true});
-                location.hash = hashes[shown.length];
-            };
-            next();""", ["#" + urllib.parse.quote(a) for a in addresses])
-        driver.set_script_timeout(WAIT_S)
-        wrong = [f"{a}: {s.split(chr(10))[:3]} != {lines[:3]}"
-                 for a, s, lines in zip(addresses, shown_all, expected) if s.split("\n") != lines]
-        check(not wrong, f"{len(queries)} addresses answer as the library: " + "; ".join(wrong[:5]))
-        check(not errors(driver), "no console errors over the differential run")
-
-        # Hostile addresses, each a fresh load.
-        hostile = {
-            "markup": "#<img src=x onerror=window.pwned=1>",
-            "markup as a place": "#place=<img src=x onerror=window.pwned=1>",
-            "encoded markup": "#" + urllib.parse.quote("<img src=x onerror=window.pwned=1>"),
-            "100 KB fragment": "#" + "<script>window.pwned=1</script>" * 3300,
-            "100 KB place": "#place=" + "x" * 100_000,
-            "lone high surrogate": "#%ED%A0%80",
-            "lone low surrogate as a place": "#place=%ED%B0%80",
-            "cut UTF-8": "#%E0%A4",
-            "UTF-16 escape": "#%uD800A",
-        }
-        for n, (name, fragment) in enumerate(hostile.items()):
-            driver.get(f"{server.url}?hostile={n}{fragment}")
-            wait_until(driver, "return document.documentElement.dataset.ready === 'true'", "ready")
-            state = driver.execute_script("""
+        for n, (what, fragment, expected) in enumerate(HOSTILE):
+            browser.get(f"{server.url}?hostile={n}{fragment}")
+            wait_until(browser, "return document.documentElement.dataset.ready === 'true'", "ready")
+            state = browser.script("""
                 return {pwned: window.pwned !== undefined,
                         elements: document.querySelectorAll('#Memo_show *, img, script:not([src])').length};""")
-            shown = memo(driver)
-            check(not state["pwned"] and state["elements"] == 0 and shown in ([], [NO_RESULT]),
-                  f"hostile address, {name}: nothing injected or run, shows {shown[:1] or 'nothing'}")
-            logged = errors(driver)
-            check(not logged, f"hostile address, {name}: no console error {logged[:1]}")
+            shown = memo(browser)
+            check(not state["pwned"] and state["elements"] == 0,
+                  f"{name}, hostile address, {what}: nothing injected or run")
+            check(shown == expected, f"{name}, hostile address, {what}: shows {shown[:1] or 'nothing'}, "
+                  f"expected {expected or 'nothing'}")
+            no_errors(browser, f"{name}, hostile address, {what}")
     server.stop()
     finish()
 

@@ -77,14 +77,17 @@ def main():
         wait_until(driver, "return document.documentElement.dataset.ready === 'true'", "reloaded offline")
         check(memo(driver) == JING_A, "with the server gone, a reload answers #京A")
 
-        # A new release on the same address: the same build with another release text.
+        # A new release on the same address: the same build with another release text (in the
+        # module, as UTF-16 too).
         newer = RELEASE[:-1] + ("9" if RELEASE[-1] != "9" else "8")
         folder = os.path.join(scratch, "page")
         shutil.copytree(WEB_DIR, folder)
         for name in PAGE:
             path = os.path.join(folder, name)
             data = open(path, "rb").read()
-            open(path, "wb").write(data.replace(RELEASE.encode(), newer.encode()))
+            for encoding in ("utf-8", "utf-16-le"):
+                data = data.replace(RELEASE.encode(encoding), newer.encode(encoding))
+            open(path, "wb").write(data)
         server = Server(folder, server.port)
         open_page(driver, server.url + "?visit=1#京A")
         first = release_shown(driver)

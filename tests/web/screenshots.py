@@ -1,15 +1,20 @@
 #!/usr/bin/python3
-"""Screenshots of the web page for the README: on a phone (360 x 640 CSS px at 2x) after 粤
-and B, and at desktop size after the same query. Run with the environment the web tests get
-(see tests/web/CMakeLists.txt), for example through scripts/web.sh's build:
+"""Screenshots of the web page for the README: in Chromium on a phone (360 x 640 CSS px at 2x)
+after 粤 and B, and at desktop size after 青岛; in WebKit and Firefox at 360 x 640 CSS px after
+粤 and B, chosen with clicks. Run with the environment the web tests get (see
+tests/web/CMakeLists.txt), for example through scripts/web.sh's build:
 
     TAVELNOR_WEB_DIR=build-web TAVELNOR_WEB_SERVER=web/serve.py TAVELNOR_CHROMIUM=/usr/bin/chromium \\
-    TAVELNOR_CHROMEDRIVER=/usr/bin/chromedriver TAVELNOR_WEB_REFERENCE= tests/web/screenshots.py docs/screenshots
+    TAVELNOR_CHROMEDRIVER=/usr/bin/chromedriver TAVELNOR_WEBKITWEBDRIVER=/usr/bin/WebKitWebDriver \\
+    TAVELNOR_FIREFOX=/usr/bin/firefox-esr TAVELNOR_NODE=/usr/bin/node \\
+    TAVELNOR_PUPPETEER=build-tests/tests/web/node/node_modules/puppeteer-core \\
+    TAVELNOR_WEB_REFERENCE= tests/web/screenshots.py docs/screenshots
 """
 import base64
 import os
 import sys
 
+import engines
 from webpage import Server, chromium, open_page, phone, tap, wait_until
 
 
@@ -37,6 +42,16 @@ def main():
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
         open_page(driver, server.url + "?desktop#place=青岛")
         save(driver, os.path.join(out, "web-desktop.png"))
+    for name in ("webkit", "firefox"):
+        with engines.engine(name) as browser:
+            engines.open_page(browser, server.url + f"?{name}")
+            browser.click("#provinces button[data-index='18']")
+            engines.wait_until(browser, "return location.hash !== ''", "粤 answered")
+            browser.click("#letters button[data-index='1']")
+            engines.wait_until(browser, "return decodeURIComponent(location.hash) === '#粤B'", "粤B answered")
+            path = os.path.join(out, f"web-phone-{name}.png")
+            browser.screenshot(path)
+            print(path)
     server.stop()
 
 

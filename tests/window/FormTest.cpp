@@ -33,6 +33,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 
@@ -658,6 +659,37 @@ void FormTest::drawnAtTheScreensResolution()
     const QPixmap icon = m_form->windowIcon().pixmap(QSize(32, 32), ratio);
     QCOMPARE(icon.size(), (QSizeF(32, 32) * ratio).toSize());
     QVERIFY(m_form->Memo_show->geometry() == QRect(2, 15, 494, 282));
+
+    // grab() gives the window's size times the ratio however it was drawn, so the sizes above
+    // cannot tell a sharp drawing from one made at 100 % and scaled up. The drawing itself must
+    // differ from the form drawn at 100 % (into an image of ratio 1) and scaled up to the same
+    // size, pixels copied or smoothed: text edges and lines fall where a scaled-up bitmap has none.
+    if (ratio == 1)
+        return;
+    QImage plain(m_form->size(), QImage::Format_RGB32);
+    plain.setDevicePixelRatio(1);
+    m_form->render(&plain);
+    const QImage drawn = frame.toImage().convertToFormat(QImage::Format_RGB32);
+    for (const Qt::TransformationMode mode : {Qt::FastTransformation, Qt::SmoothTransformation}) {
+        const QImage scaledUp =
+            plain.scaled(frame.size(), Qt::IgnoreAspectRatio, mode).convertToFormat(QImage::Format_RGB32);
+        qsizetype differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(scaledUp.constScanLine(y));
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += std::abs(qGray(a[x]) - qGray(b[x])) > 8;
+        }
+        const double share = double(differing) / (qsizetype(drawn.width()) * drawn.height());
+        const char *how = mode == Qt::FastTransformation ? "copied" : "smoothed";
+        qInfo("at %g: %.2f %% of the pixels differ from the 100 %% drawing scaled up, pixels %s", ratio,
+              share * 100, how);
+        QVERIFY2(share > 0.01,
+                 qPrintable(QStringLiteral("only %1 % of the pixels differ from the 100 % drawing "
+                                           "scaled up, pixels %2: a bitmap scaled up from 100 %?")
+                                .arg(share * 100)
+                                .arg(QLatin1String(how))));
+    }
 }
 
 QTEST_MAIN(FormTest)

@@ -3,9 +3,10 @@
 # prefix, checked from outside:
 #   - the title bar is asked to be dark: with a stand-in dwmapi.dll beside the program (loaded
 #     before Wine's own), which writes down what the window sends, the last call for the DWM
-#     attribute "use immersive dark mode" (20) sets TRUE, after Qt's own FALSE (the system is in
-#     light mode); and it stays TRUE after the user's light/dark setting is switched to dark
-#     and back to light, which makes Qt set FALSE once more (a broadcast alone would not);
+#     attribute "use immersive dark mode" (20) sets TRUE, after Qt's own FALSE in the log's
+#     order (the system is in light mode); it stays TRUE after the user's light/dark setting is
+#     switched to dark, and back in light mode, which makes Qt set FALSE once more (a broadcast
+#     alone would not), our TRUE again comes after Qt's FALSE;
 #   - the frame is fixed: the X window's size hints hold it at 506 x 507, and the window-manager
 #     functions Wine sets (_MOTIF_WM_HINTS) allow neither resizing nor maximising.
 # Wine itself draws no dark title bar; what a Windows user sees is in docs/platforms.md.
@@ -44,29 +45,38 @@ pid=$started_pid
 wine_window '^Tavelnor' ||
     fail "no visible window named Tavelnor…"
 
-# The value the last call for attribute 20 set ("" if none), and how many calls set VALUE after
-# line FROM of the log.
-last_set() { awk '$1 == "set" && $3 == 20 { v = $4 } END { print v }' "$log"; }
-sets_after() { awk -v from="$1" -v value="$2" 'NR > from && $1 == "set" && $3 == 20 && $4 == value' "$log" | wc -l; }
-is_dark() { [ "$(last_set)" = 1 ]; }
+# The values the calls for attribute 20 set after line FROM of the log, in order ("0 1 0 1").
+sets_after() { awk -v from="$1" 'NR > from && $1 == "set" && $3 == 20 { printf "%s%s", sep, $4; sep = " " }' "$log"; }
+# Whether, after line FROM, Qt's FALSE came and then our TRUE, the last call of all: in the
+# log's order, so that a FALSE of Qt's arriving after our TRUE fails (waited for, it never
+# turns into the order asked for).
+false_then_true() { [[ " $(sets_after "$1") " =~ \ 0\ (.*\ )?1\ $ ]]; }
+# Whether, after line FROM, our TRUE came and was the last call of all.
+ends_true() { [[ " $(sets_after "$1") " =~ \ 1\ $ ]]; }
 
 # --- The title bar at start ----------------------------------------------------------------
 [ -s "$log" ] || fail "the stand-in dwmapi.dll was not loaded (no calls written down)"
-[ "$(sets_after 0 0)" -ge 1 ] || fail "Qt's own FALSE at creation never came, so the order is not shown"
-wait_until 100 is_dark || fail "the last call for attribute 20 sets $(last_set) after start, not TRUE (1)"
-echo "at start: Qt set FALSE $(sets_after 0 0) time(s), the last call sets TRUE"
+wait_until 100 false_then_true 0 ||
+    fail "at start the calls for attribute 20 set $(sets_after 0), not Qt's FALSE (0) and then our TRUE (1) last"
+echo "at start: the calls for attribute 20 set $(sets_after 0): Qt's FALSE, then our TRUE last"
 
 # --- The system's light/dark setting switched: dark, then light again ------------------------
+# Each switch reaches Qt (a broadcast alone would not). In dark mode Qt's own value is TRUE, as
+# ours is, so only our TRUE must come, and stay the last. Back in light mode Qt sets FALSE once
+# more, and ours must come after it.
 for scheme in dark light; do
     mark=$(wc -l <"$log")
     # It returns once every window has handled the message, Qt's reaction included.
     "$wine" "$scratch/colour_scheme.exe" "$scheme" >>"$wine_log" 2>&1 || fail "could not switch to $scheme"
-    wait_until 100 is_dark || fail "after the switch to $scheme the last call for attribute 20 sets $(last_set), not TRUE"
-    echo "switched to $scheme: FALSE set $(sets_after "$mark" 0) time(s) since, the last call sets TRUE"
+    if [ "$scheme" = dark ]; then
+        wait_until 100 ends_true "$mark" ||
+            fail "after the switch to dark the calls for attribute 20 set '$(sets_after "$mark")', not our TRUE (1) last"
+    else
+        wait_until 100 false_then_true "$mark" ||
+            fail "after the switch to light the calls for attribute 20 set '$(sets_after "$mark")', not Qt's FALSE (0) and then our TRUE (1) last"
+    fi
+    echo "switched to $scheme: the calls for attribute 20 set $(sets_after "$mark") since"
 done
-# Back in light mode Qt reads the attribute (TRUE, ours) and sets its FALSE: without that the
-# switch never reached Qt and the check above proved nothing.
-[ "$(sets_after "$mark" 0)" -ge 1 ] || fail "Qt did not react to the switch back to light (no FALSE from it)"
 
 # --- The frame ------------------------------------------------------------------------------
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')

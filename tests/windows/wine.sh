@@ -1,6 +1,5 @@
 # Wine for the tests of the Windows build. Sourced after ../processes.sh (bash, set -euo
-# pipefail); it gives:
-#   $wine                 Debian's wine64 loader (64-bit programs only; no i386 multiarch)
+# pipefail); with wine_setup.sh's settings, $wine and $wineserver, it gives:
 #   wine_fresh_prefix     a new Wine prefix in $scratch/prefix (a copy of the one in
 #                         TAVELNOR_WINE_TEMPLATE when set, else booted); its programs and
 #                         wineserver are stopped when the script ends
@@ -15,14 +14,10 @@
 # Wine's own debug output is off; a failing script shows the programs' output from $wine_log.
 
 # shellcheck shell=bash disable=SC2034,SC2154 # wine_log is read by the scripts; scratch is processes.sh's
-wine=${TAVELNOR_WINE64:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
-wineserver=${TAVELNOR_WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver)}
+# shellcheck source=wine_setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine_setup.sh"
 [ -x "$wine" ] || fail "no wine64 at $wine"
 [ -x "$wineserver" ] || fail "no wineserver at $wineserver"
-export WINEDEBUG=-all
-# No prompt to install Mono or Gecko, which nothing here needs, and no menu entries written
-# into the home folder outside the prefix for the Start-menu links.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine_prefix=
 wine_log=$scratch/wine.log
 : >"$wine_log"
@@ -36,20 +31,7 @@ wine_fresh_prefix() {
         cp -a "$TAVELNOR_WINE_TEMPLATE" "$wine_prefix"
         return
     fi
-    local try
-    for try in 1 2; do
-        if "$wine" wineboot --init >>"$wine_log" 2>&1; then
-            wine_settle
-            return
-        fi
-        # Wine's own first start of a prefix failed here once in many runs, beside heavy tests
-        # ("could not load kernel32.dll"); a second boot from scratch tells that apart from a
-        # lasting fault, and the first failure stays in the output.
-        echo "wineboot failed (try $try of 2): $(tail -n 3 "$wine_log")"
-        "$wineserver" --kill 2>/dev/null || true
-        rm -rf "$wine_prefix"
-    done
-    fail "wineboot failed twice"
+    wine_boot "$wine_prefix" "$wine_log" || fail "wineboot failed twice"
 }
 
 # Waits until every program of the prefix has ended and its wineserver with them, which writes
