@@ -148,12 +148,17 @@ Status run(int argc, char **argv)
     Format format = Format::Lines;
     bool kindAsked = false;
     bool find = false;
+    bool dash = false;
     std::vector<std::string_view> queries;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (optionsEnded || !arg.starts_with('-')) {
             queries.push_back(arg);
+        } else if (arg == "-") {
+            // Standard input among --find's files; an unknown option anywhere else (below).
+            queries.push_back(arg);
+            dash = true;
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--place") {
@@ -179,6 +184,8 @@ Status run(int argc, char **argv)
         }
     }
 
+    if (dash && !find)
+        return usageError("unknown option '-'");
     if (find && kind == QueryKind::Place)
         return usageError("--find reads plates: it cannot go with --place");
     if (kindAsked && kind == QueryKind::Place)
