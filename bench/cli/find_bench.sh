@@ -37,7 +37,8 @@ timed() { # OUT COMMAND... : prints "wall cpu"
     local out=$1
     shift
     /usr/bin/time -o "$work/time" -f '%e %U %S' "$@" >"$out" || [[ $? == 1 ]]
-    mawk '{printf "%s %.2f\n", $1, $2 + $3}' "$work/time"
+    # (A first line says when the status is not 0.)
+    tail -n 1 "$work/time" | mawk '{printf "%s %.2f\n", $1, $2 + $3}'
 }
 
 for text in plates none; do
