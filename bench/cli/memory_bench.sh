@@ -55,5 +55,5 @@ head -c $((256 << 20)) /dev/urandom | measure "256 MiB of random bytes (--json)"
 # Every plate inside any text (--find), with no line end to rest on.
 a_line "$gib" | measure "--find: a 1 GiB line without a newline" --find
 # The plates of the list with commas for newlines: one endless line with a plate every 11 bytes.
-{ "$generator" 101000000 || true; } | tr '\n' ',' | head -c "$gib" | measure "--find: a 1 GiB line of plates and commas" --find
+{ "$generator" 101000000 || true; } | { tr '\n' ',' || true; } | head -c "$gib" | measure "--find: a 1 GiB line of plates and commas" --find
 head -c $((256 << 20)) /dev/urandom | measure "--find: 256 MiB of random bytes" --find
