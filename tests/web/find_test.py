@@ -70,9 +70,24 @@ def enter(browser, url, how, text):
     wait_until(browser, SHOWN, f"{how} {text!r} answered")
 
 
+# Whether the engine's synthetic paste events carry their data: Firefox's do not (the event's
+# clipboardData is an empty copy), so a paste there cannot be made by a script.
+PASTE_CARRIES = """
+    const data = new DataTransfer();
+    data.setData('text/plain', 'x');
+    const event = new ClipboardEvent('paste', {clipboardData: data});
+    return event.clipboardData !== null && event.clipboardData.getData('text/plain') === 'x';"""
+
+
 def run_table(browser, url):
     name = browser.name
+    open_page(browser, url)
+    pastes = browser.script(PASTE_CARRIES)
+    if not pastes:
+        print(f"{name}: a script's paste event carries no text here; the pasted rows are not tried")
     for how, text, expected in TABLE:
+        if how == "pasted" and not pastes:
+            continue
         enter(browser, url, how, text)
         shown = memo(browser)
         check(shown == expected, f"{name}: {how} {text!r}: shows {shown[:4]} (of {len(shown)})")
@@ -86,8 +101,9 @@ def run_table(browser, url):
     browser.script(BLUR)
     check(browser.script(HASH) == "", f"{name}: a message of {len(long_message)} characters is not kept")
     check(memo(browser) == ["粤BD12345", YUE_B, "小型新能源汽车号牌（纯电动）"], f"{name}: the long message is answered")
-    enter(browser, url, "pasted", long_message)
-    check(browser.script(HASH) == "", f"{name}: a pasted long message is not kept")
+    if pastes:
+        enter(browser, url, "pasted", long_message)
+        check(browser.script(HASH) == "", f"{name}: a pasted long message is not kept")
 
 
 def main():
