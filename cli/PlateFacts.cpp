@@ -230,29 +230,32 @@ void FactsWriter::tail(std::string &text, const PlateFacts &facts) const
         out.put(",\"electric\":null}\n");
 }
 
-void FactsWriter::json(std::string_view query, const PlateFacts &facts)
+std::string_view FactsWriter::tailOf(const PlateFacts &facts)
 {
-    std::string_view rest;
     if (facts.tailKey < 0) {
         m_scratch.clear();
         tail(m_scratch, facts);
-        rest = m_scratch;
-    } else {
-        if (m_tails.empty())
-            m_tails.resize(std::size_t(kTailKeys));
-        std::string &kept = m_tails[std::size_t(facts.tailKey)];
-        if (kept.empty()) {
-            // Bounded whatever the list asks: past the limit the made tails are dropped.
-            if (m_tailBytes > kTailBytesLimit) {
-                for (std::string &t : m_tails)
-                    std::string().swap(t);
-                m_tailBytes = 0;
-            }
-            tail(kept, facts);
-            m_tailBytes += kept.size();
-        }
-        rest = kept;
+        return m_scratch;
     }
+    if (m_tails.empty())
+        m_tails.resize(std::size_t(kTailKeys));
+    std::string &kept = m_tails[std::size_t(facts.tailKey)];
+    if (kept.empty()) {
+        // Bounded whatever the list asks: past the limit the made tails are dropped.
+        if (m_tailBytes > kTailBytesLimit) {
+            for (std::string &t : m_tails)
+                std::string().swap(t);
+            m_tailBytes = 0;
+        }
+        tail(kept, facts);
+        m_tailBytes += kept.size();
+    }
+    return kept;
+}
+
+void FactsWriter::json(std::string_view query, const PlateFacts &facts)
+{
+    const std::string_view rest = tailOf(facts);
     static constexpr std::string_view kOpen = "{\"query\":";
     // Each byte of the query takes at most six when escaped.
     const std::size_t most = kOpen.size() + 2 + 6 * query.size() + rest.size();
@@ -267,6 +270,18 @@ void FactsWriter::json(std::string_view query, const PlateFacts &facts)
     jsonString(out, query);
     out.put(rest);
     m_out.commit(out.at);
+}
+
+void FactsWriter::foundJson(std::string_view before, std::string_view query, std::string_view plate,
+                            const PlateFacts &facts)
+{
+    m_out.put('{');
+    m_out.put(before);
+    m_out.put("\"query\":");
+    string(query);
+    m_out.put(",\"plate\":");
+    string(plate);
+    m_out.put(tailOf(facts));
 }
 
 void FactsWriter::placeJson(std::string_view query, Answer lines)

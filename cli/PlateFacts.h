@@ -49,6 +49,11 @@ public:
 
     // One JSON object on a line of its own: {"query":…,"kind":…,…}.
     void json(std::string_view query, const PlateFacts &facts);
+    // A plate found inside a text: {, `before` (keys already written, each with its comma),
+    // "query" (the plate as written), "plate" (folded), then the keys json() writes after
+    // "query".
+    void foundJson(std::string_view before, std::string_view query, std::string_view plate,
+                   const PlateFacts &facts);
     // {"query":…,"lines":[…]} for a place.
     void placeJson(std::string_view query, Answer lines);
     // The region lines, then the name shown (or 不是有效号牌：and the phrase), a line each.
@@ -60,6 +65,8 @@ private:
     void string(std::string_view utf8);
     void lineArray(Answer lines);
     void tail(std::string &text, const PlateFacts &facts) const;
+    // What follows the query, made once for each PlateFacts::tailKey.
+    std::string_view tailOf(const PlateFacts &facts);
     std::string_view kindName(const PlateFacts &facts);
 
     Output &m_out;

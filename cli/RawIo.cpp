@@ -13,6 +13,7 @@
 #include <string>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 #endif
@@ -164,6 +165,35 @@ int writeAll(int fd, const char *bytes, std::size_t size)
         size -= static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+int openForReading(const char *path)
+{
+#ifdef _WIN32
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (units <= 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::wstring wide(std::size_t(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), units);
+    return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
+#else
+    for (;;) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
+#endif
+}
+
+void closeFile(int fd)
+{
+#ifdef _WIN32
+    _close(fd);
+#else
+    ::close(fd);
+#endif
 }
 
 bool isTerminal(int fd)

@@ -22,6 +22,10 @@ long long readSome(int fd, char *buffer, std::size_t size);
 // Writes all of it; 0, or the errno value of the failed write.
 int writeAll(int fd, const char *bytes, std::size_t size);
 
+// Opens a file for reading as raw bytes (its name in UTF-8); -1 with errno set on failure.
+int openForReading(const char *path);
+void closeFile(int fd);
+
 // Whether `fd` is a terminal (on Windows, a console): someone reads each line as it comes.
 bool isTerminal(int fd);
 

@@ -1,6 +1,7 @@
 // tavelnor-lookup: the window's two queries on the command line, for whole plates as people
 // write them and for lists of plates or places read from standard input.
 #include "Answers.h"
+#include "FindPlates.h"
 #include "ListAnswers.h"
 #include "Output.h"
 #include "PlateFacts.h"
@@ -21,6 +22,7 @@ using namespace cli;
 
 constexpr std::string_view kUsage =
     "Usage: tavelnor-lookup [--place] [--json | --kind] [--] [QUERY...]\n"
+    "       tavelnor-lookup --find [--json] [--] [FILE...]\n"
     "Tells where a mainland-China vehicle plate was issued, from the built-in table of\n"
     "395 plate prefixes, and which prefixes a place has.\n"
     "\n"
@@ -30,6 +32,11 @@ constexpr std::string_view kUsage =
     "  tavelnor-lookup --place TEXT...   the table lines for each place: 北京, 四川省\n"
     "  tavelnor-lookup [--place] < LIST  one query a line; answers as rows QUERY<TAB>LINE,\n"
     "                                    or QUERY<TAB> when nothing matched\n"
+    "  tavelnor-lookup --find FILE...    every plate inside any text (messages, reports,\n"
+    "                                    logs) in the files; with none, or for '-', in\n"
+    "                                    standard input;\n"
+    "                                    rows LINE<TAB>COLUMN<TAB>PLATE<TAB>KIND<TAB>LINE,\n"
+    "                                    FILE<TAB> first with more than one file\n"
     "\n"
     "  --place    the queries are places, not plates\n"
     "  --json     one JSON object per query (JSON Lines): the whole plate's kind, whether it\n"
@@ -40,6 +47,10 @@ constexpr std::string_view kUsage =
     "             小型新能源汽车号牌（纯电动）, 武警号牌 广东省), or 不是有效号牌：and what is\n"
     "             wrong: a line after each plate's lines; in a list, rows\n"
     "             QUERY<TAB>KIND<TAB>LINE (not with --place)\n"
+    "  --find     the arguments are files to search for plates (not with --place); with\n"
+    "             --json, each plate's object begins with \"file\" (files named), \"line\"\n"
+    "             and \"column\" (characters, from 1), and has \"plate\" (folded) after\n"
+    "             \"query\" (the plate as written)\n"
     "  --help     show this help and exit\n"
     "  --version  show the release and exit\n"
     "  --         what follows is a query even if it starts with '-'\n"
@@ -50,7 +61,9 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 when every query matched, 1 when some matched nothing, 2 for a usage\n"
     "error, a query that is not a plate, or unreadable input. With --json or --kind a\n"
-    "well-formed plate of a known kind counts as matched, even with no table line.\n";
+    "well-formed plate of a known kind counts as matched, even with no table line.\n"
+    "With --find: 0 when a plate was found, 1 when none was, 2 for a usage error, a file\n"
+    "that cannot be read, or text that is not UTF-8 (iconv converts GB18030 first).\n";
 
 Status usageError(std::string_view message)
 {
@@ -134,12 +147,18 @@ Status run(int argc, char **argv)
     QueryKind kind = QueryKind::Plate;
     Format format = Format::Lines;
     bool kindAsked = false;
+    bool find = false;
+    bool dash = false;
     std::vector<std::string_view> queries;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (optionsEnded || !arg.starts_with('-')) {
             queries.push_back(arg);
+        } else if (arg == "-") {
+            // Standard input among --find's files; an unknown option anywhere else (below).
+            queries.push_back(arg);
+            dash = true;
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--place") {
@@ -148,6 +167,8 @@ Status run(int argc, char **argv)
             format = Format::Json;
         } else if (arg == "--kind") {
             kindAsked = true;
+        } else if (arg == "--find") {
+            find = true;
         } else if (arg == "--help") {
             Output out(rawio::StdOut);
             out.put(kUsage);
@@ -163,6 +184,10 @@ Status run(int argc, char **argv)
         }
     }
 
+    if (dash && !find)
+        return usageError("unknown option '-'");
+    if (find && kind == QueryKind::Place)
+        return usageError("--find reads plates: it cannot go with --place");
     if (kindAsked && kind == QueryKind::Place)
         return usageError("--kind reads plates: it cannot go with --place");
     // The JSON holds the kind already.
@@ -171,7 +196,17 @@ Status run(int argc, char **argv)
 
     Output out(rawio::StdOut);
     Status status;
-    if (queries.empty()) {
+    if (find) {
+        // Each row holds the kind already; --kind changes nothing.
+        FindOptions options;
+        options.format = format == Format::Json ? Format::Json : Format::Lines;
+        options.fileColumn = queries.size() > 1;
+        options.fileKey = !queries.empty();
+        if (queries.empty())
+            queries.push_back("-");
+        Answers answers;
+        status = findPlates(queries, options, answers, out);
+    } else if (queries.empty()) {
         Answers answers;
         ListAnswers list(kind, format, answers, out);
         list.readAll(rawio::StdIn);

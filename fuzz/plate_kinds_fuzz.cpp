@@ -7,6 +7,7 @@
 // Input: the bytes, read twice: as UTF-8 when they are well-formed, and in pairs as UTF-16
 // code units (lone surrogates included).
 #include "PlainRewrite.h"
+#include "PlateShapes.h"
 #include "PlateKinds.h"
 
 #include <cstddef>
@@ -19,59 +20,10 @@
 
 namespace {
 
-using lookup::PlateKind;
-
-struct ReferenceKind
-{
-    PlateKind kind;
-    bool large = false;
-    bool electric = false;
-};
-
-// The shapes as regular expressions. Chinese characters are alternatives of whole UTF-8
-// sequences, never members of a bracket class, which would take their bytes apart.
-const std::string kP =
-    "(?:京|沪|津|冀|晋|蒙|辽|吉|黑|苏|浙|皖|闽|赣|鲁|豫|鄂|湘|粤|桂|琼|渝|川|贵|云|藏|陕|甘|青|宁|新)";
-const std::string kL = "[A-Z]";
-const std::string kS = "[A-HJ-NP-Z0-9]";
-// At most two letters in what follows, up to the end of the text.
-const std::string kTwoLetters = "(?!(?:[^A-Z]*[A-Z]){3})";
-
-struct Pattern
-{
-    std::regex re;
-    ReferenceKind kind;
-};
-
-const std::vector<Pattern> &patterns()
-{
-    static const std::vector<Pattern> all = [] {
-        const auto re = [](const std::string &body) {
-            return std::regex("^" + body + "$", std::regex::ECMAScript);
-        };
-        const std::string serial4 = kTwoLetters + kS + "{4}";
-        std::vector<Pattern> p;
-        p.push_back({re(kP + kL + kTwoLetters + kS + "{5}"), {PlateKind::Ordinary}});
-        p.push_back({re(kP + kL + "[DABCE]" + kS + "[0-9]{4}"), {PlateKind::NewEnergy, false, true}});
-        p.push_back({re(kP + kL + "[FGHJK]" + kS + "[0-9]{4}"), {PlateKind::NewEnergy, false, false}});
-        p.push_back({re(kP + kL + "[0-9]{5}[DABCE]"), {PlateKind::NewEnergy, true, true}});
-        p.push_back({re(kP + kL + "[0-9]{5}[FGHJK]"), {PlateKind::NewEnergy, true, false}});
-        p.push_back({re(kP + kL + serial4 + "学"), {PlateKind::Coach}});
-        p.push_back({re(kP + kL + serial4 + "挂"), {PlateKind::Trailer}});
-        p.push_back({re(kP + kL + serial4 + "警"), {PlateKind::Police}});
-        p.push_back({re(kP + kL + serial4 + "(?:试|超)"), {PlateKind::Temporary}});
-        p.push_back({re("粤Z" + serial4 + "(?:港|澳)"), {PlateKind::HkMacau}});
-        p.push_back({re(kP + "(?:" + kL + serial4 + "|[0-9]{5})领"), {PlateKind::Consulate}});
-        p.push_back({re("(?:[1-3][0-9]{5}使|使[1-3][0-9]{5})"), {PlateKind::Embassy}});
-        p.push_back(
-            {re("(?:" + kP + "[XS0-9][0-9]{4}应急|应急" + kP + "[0-9]{3}[XS])"), {PlateKind::Emergency}});
-        p.push_back({re("WJ" + kP + "?[0-9]{4}[0-9XBTSJDH]"), {PlateKind::ArmedPolice}});
-        p.push_back({re("民航" + kTwoLetters + kS + "{5}"), {PlateKind::CivilAviation}});
-        p.push_back({re("[VZHKEBSLJNGCQ][A-Z][0-9]{5}"), {PlateKind::Military}});
-        return p;
-    }();
-    return all;
-}
+using shapes::Pattern;
+using shapes::patterns;
+using shapes::ReferenceKind;
+using shapes::utf8;
 
 // Folding, the reference's way: separators out, full-width Latin letters and digits and
 // lower case to ASCII upper case.
@@ -91,29 +43,6 @@ std::u32string fold(const std::u32string &text)
         if (c >= U'a' && c <= U'z')
             c -= 0x20;
         out.push_back(c);
-    }
-    return out;
-}
-
-std::string utf8(const std::u32string &text)
-{
-    std::string out;
-    for (const char32_t c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) { // lone surrogates too: they match nothing
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
     }
     return out;
 }
@@ -162,7 +91,7 @@ void check(std::u16string_view units, std::string_view bytes)
         return;
     if (reading.kind != expected->kind)
         plain::failOn("plate_kinds_fuzz", "the reader finds another kind", bytes, units);
-    if (reading.kind == PlateKind::NewEnergy &&
+    if (reading.kind == lookup::PlateKind::NewEnergy &&
         (reading.large != expected->large || reading.electric != expected->electric))
         plain::failOn("plate_kinds_fuzz", "the new-energy plate's size or power differs", bytes, units);
 }

@@ -10,6 +10,7 @@
 #include "PlateAnswers.h"
 #include "PlateTable.h"
 #include "PlateText.h"
+#include "TextAnswer.h"
 #include "tavelnor_config.h"
 
 #include <cstddef>
@@ -87,11 +88,11 @@ __attribute__((export_name("tv_plate"))) std::int32_t tv_plate(std::size_t provi
     return answer(lookup::LookupByPlate(lookup::PlateTable::provinces()[province], input(units)));
 }
 
-// The place box: a whole plate's region and kind, what is wrong with a text meant as a plate,
-// or else the window's place query for the input.
+// The place box: a whole plate's region and kind, a place, what is wrong with a plate typed
+// wrong, or every plate inside a pasted message (lookup/TextAnswer.h).
 __attribute__((export_name("tv_place"))) std::int32_t tv_place(std::size_t units)
 {
-    return answer(lookup::placeBoxAnswer(input(units)));
+    return answer(lookup::placeOrTextAnswer(input(units)));
 }
 
 // The input read as a written plate (粤B12345, 粤b, 京) and answered as tavelnor-lookup

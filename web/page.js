@@ -15,6 +15,9 @@
     const UNAVAILABLE = '查询模块无法载入，请刷新页面或换用其他浏览器';
     // How long typing must pause before the place box's text is an answer of its own in the history.
     const SETTLE_MS = 1000;
+    // Longer texts in the place box (a pasted message may be private) are answered but never
+    // kept in the address or the history.
+    const KEPT_CHARACTERS = 32;
 
     let lookups;
     let provinces = '';
@@ -115,11 +118,16 @@
         typing = false;
         clearTimeout(settleTimer);
     }
+    // Line breaks become blanks: a one-line box drops them in a way of its browser's own, and
+    // a plate at the end of one line would run into the next.
+    const oneLine = (text) => text.replace(/\r\n|[\r\n\v\f\u0085\u2028\u2029]/g, ' ');
+    const kept = (text) => Array.from(text).length <= KEPT_CHARACTERS;
+
     function placeTyped() {
         const text = place.value;
         unpress();
         show(text ? output(lookups.tv_place(put(text))) : '');
-        remember(text ? 'place=' + encodeURIComponent(text) : '', typing);
+        remember(text && kept(text) ? 'place=' + encodeURIComponent(text) : '', typing);
         typing = true;
         clearTimeout(settleTimer);
         settleTimer = setTimeout(settleTyping, SETTLE_MS);
@@ -139,7 +147,7 @@
             text = '';
         }
         if (text.startsWith('place=')) {
-            place.value = text.slice('place='.length);
+            place.value = oneLine(text.slice('place='.length));
             unpress();
             show(output(lookups.tv_place(put(place.value))));
             return;
@@ -216,6 +224,14 @@
                 placeTyped();
         });
         place.addEventListener('compositionend', placeTyped);
+        place.addEventListener('paste', (event) => {
+            const pasted = event.clipboardData && event.clipboardData.getData('text/plain');
+            if (!pasted)
+                return;
+            event.preventDefault();
+            place.setRangeText(oneLine(pasted), place.selectionStart, place.selectionEnd, 'end');
+            placeTyped();
+        });
         place.addEventListener('blur', settleTyping);
         // Enter only commits the typed text: the page has no default button.
         place.addEventListener('keydown', (event) => {

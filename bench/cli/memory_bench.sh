@@ -52,3 +52,8 @@ seq 1 200000 | mawk '{print "第" $0 "区"}' | measure "200,000 distinct places 
 { printf '粤'; head -c "$gib" /dev/zero | tr '\0' ' '; echo B12345; } | measure "a plate padded to 1 GiB with blanks (--json)" --json
 "$generator" 20000000 --kinds | measure "20 million plates of every kind (--json)" --json
 head -c $((256 << 20)) /dev/urandom | measure "256 MiB of random bytes (--json)" --json
+# Every plate inside any text (--find), with no line end to rest on.
+a_line "$gib" | measure "--find: a 1 GiB line without a newline" --find
+# The plates of the list with commas for newlines: one endless line with a plate every 11 bytes.
+{ "$generator" 101000000 || true; } | { tr '\n' ',' || true; } | head -c "$gib" | measure "--find: a 1 GiB line of plates and commas" --find
+head -c $((256 << 20)) /dev/urandom | measure "--find: 256 MiB of random bytes" --find

@@ -207,6 +207,58 @@ TEST(Streams, TerminalGetsEachRowWhileTheInputStreamsOn)
     closeFd(err.read);
 }
 
+// --find to a terminal: the row of a plate in the first line arrives while a line of a quarter
+// of a tebibyte of NUL bytes is still being searched; and `yes … | tavelnor-lookup --find | head
+// -1` stops once its reader has gone.
+TEST(Streams, FindWritesEachPlateWhileTheInputStreamsOn)
+{
+    int terminal = -1, program = -1;
+    ASSERT_EQ(openpty(&terminal, &program, nullptr, nullptr, nullptr), 0) << std::strerror(errno);
+    fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    fcntl(program, F_SETFD, FD_CLOEXEC);
+    const std::string path = testing::TempDir() + "cli_find_streams_" + std::to_string(getpid());
+    const int input = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(input, 0) << path << ": " << std::strerror(errno);
+    unlink(path.c_str());
+    writeText(input, "门口粤B12345的车\n");
+    ASSERT_EQ(ftruncate(input, off_t(1) << 38), 0) << std::strerror(errno);
+    ASSERT_EQ(lseek(input, 0, SEEK_SET), 0);
+    Pipe err;
+    const pid_t pid = startProgram({TAVELNOR_LOOKUP_PATH, "--find"}, input, program, err.write);
+    ASSERT_GT(pid, 0);
+    close(input);
+    closeFd(program);
+    closeFd(err.write);
+
+    std::string got;
+    EXPECT_TRUE(readUntil(terminal, got, "1\t3\t粤B12345\t普通汽车号牌\t" + kYueB + "\r\n")) << got;
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the input was read to its end already";
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    closeFd(terminal);
+    closeFd(err.read);
+
+    Pipe plates, out, err2;
+    const pid_t yes = startProgram({"yes", "车牌粤B12345"}, STDIN_FILENO, plates.write, STDERR_FILENO);
+    ASSERT_GT(yes, 0);
+    const pid_t find = startProgram({TAVELNOR_LOOKUP_PATH, "--find"}, plates.read, out.write, err2.write);
+    closeFd(plates.read);
+    closeFd(plates.write);
+    closeFd(out.write);
+    closeFd(err2.write);
+    ASSERT_GT(find, 0);
+    got.clear();
+    EXPECT_TRUE(readUntil(out.read, got, "\n")) << got;
+    EXPECT_TRUE(got.starts_with("1\t3\t粤B12345\t")) << got.substr(0, 200);
+    closeFd(out.read);
+    const int status = awaitExit(find);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "wait status " << status;
+    EXPECT_EQ(readRest(err2.read), "");
+    closeFd(err2.read);
+    kill(yes, SIGKILL);
+    waitpid(yes, nullptr, 0);
+}
+
 // A slow writer on a pipe, and a pipe to read the rows: each line's row arrives while the
 // writer still holds the pipe open, also when the next line has only begun.
 TEST(Streams, SlowPipeGetsItsAnswersAsTheyCome)

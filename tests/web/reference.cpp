@@ -1,10 +1,11 @@
 // The lookup library's own answers for the web page's differential test: one query a line on
 // standard input, as "plate<TAB>粤<TAB>B" (the window's plate query), "text<TAB>粤B12345" (a
-// written plate in the address, with a whole plate's kind) or "place<TAB>青岛" (the place box);
-// one answer a line on standard output, its lines joined by tabs ("-" for a text that is no
+// written plate in the address, with a whole plate's kind) or "place<TAB>青岛" (the place box, messages with
+// plates too); one answer a line on standard output, its lines joined by tabs ("-" for a text that is no
 // plate).
 #include "Lookups.h"
 #include "PlateAnswers.h"
+#include "TextAnswer.h"
 
 #include <iostream>
 #include <string>
@@ -89,7 +90,7 @@ int main()
             const auto lines = lookup::plateTextAnswer(text);
             std::cout << (lines ? joined(*lines) : "-");
         } else {
-            std::cout << joined(lookup::placeBoxAnswer(text));
+            std::cout << joined(lookup::placeOrTextAnswer(text));
         }
         std::cout << '\n';
     }

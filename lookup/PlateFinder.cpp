@@ -1,0 +1,315 @@
+#include "PlateFinder.h"
+
+#include "PlateText.h"
+
+#include <memory>
+
+namespace lookup {
+
+namespace {
+
+// What a character can be in a plate, by its code unit.
+constexpr std::uint8_t kWord = 1;      // a Latin letter or digit, ASCII or full-width
+constexpr std::uint8_t kSeparator = 2; // · • space U+3000 - . (not a tab)
+constexpr std::uint8_t kStart = 4;     // may open a plate: an abbreviation, 使, 应, 民, W, 1-3
+constexpr std::uint8_t kPart = 8;      // may stand in a plate
+constexpr std::uint8_t kProvince = 16; // one of the 31 abbreviations
+constexpr std::uint8_t kLetter = 32;   // a Latin letter, ASCII or full-width
+
+const std::uint8_t *cellKinds()
+{
+    static const auto table = [] {
+        auto kinds = std::make_unique<std::array<std::uint8_t, 0x10000>>();
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            std::uint8_t k = 0;
+            const char32_t f = foldPlateChar(c);
+            if (f == kDropped && c != U'\t')
+                k = kSeparator | kPart;
+            else if (f >= U'A' && f <= U'Z')
+                k = kWord | kLetter | kPart | (f == U'W' ? kStart : 0);
+            else if (f >= U'0' && f <= U'9')
+                k = kWord | kPart | (f >= U'1' && f <= U'3' ? kStart : 0);
+            else if (provinceIndex(char16_t(c)))
+                k = kProvince | kStart | kPart;
+            else if (c == U'使' || c == U'应' || c == U'民')
+                k = kStart | kPart;
+            else if (std::u32string_view(U"学挂警试超港澳领急航").find(c) != std::u32string_view::npos)
+                k = kPart;
+            (*kinds)[c] = k;
+        }
+        return kinds;
+    }();
+    return table->data();
+}
+
+enum class Decoded { Whole, Bad, Unfinished };
+
+struct Decoding
+{
+    Decoded status;
+    std::uint8_t length; // bytes of the character, or of the ill-formed sequence's maximal part
+    char32_t c;
+};
+
+// One character from the start of `p` (n > 0 bytes). A sequence is cut at its first byte that
+// cannot follow what came before: the bytes before it are one ill-formed sequence.
+inline Decoding decodeOne(const unsigned char *p, std::size_t n) noexcept
+{
+    const unsigned b0 = p[0];
+    if (b0 < 0x80)
+        return {Decoded::Whole, 1, b0};
+    std::uint8_t length;
+    unsigned low = 0x80, high = 0xBF;
+    char32_t c;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        c = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        c = b0 & 0x0F;
+        if (b0 == 0xE0)
+            low = 0xA0;
+        else if (b0 == 0xED)
+            high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        c = b0 & 0x07;
+        if (b0 == 0xF0)
+            low = 0x90;
+        else if (b0 == 0xF4)
+            high = 0x8F;
+    } else {
+        return {Decoded::Bad, 1, 0};
+    }
+    if (n < 2)
+        return {Decoded::Unfinished, 1, 0};
+    if (p[1] < low || p[1] > high)
+        return {Decoded::Bad, 1, 0};
+    c = (c << 6) | (p[1] & 0x3F);
+    for (std::uint8_t i = 2; i < length; ++i) {
+        if (n <= i)
+            return {Decoded::Unfinished, i, 0};
+        if ((p[i] & 0xC0) != 0x80)
+            return {Decoded::Bad, i, 0};
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    return {Decoded::Whole, length, c};
+}
+
+} // namespace
+
+PlateFinder::PlateFinder(Sink sink) : m_sink(std::move(sink)), m_kinds(cellKinds())
+{}
+
+void PlateFinder::add(char32_t c, std::uint8_t units, std::uint8_t bytes)
+{
+    const std::uint8_t kind = c < 0x10000 ? m_kinds[c] : 0;
+    const TextSpan at = m_next;
+    m_next.units += units;
+    m_next.bytes += bytes;
+    ++m_next.points;
+    // Nearly every character: nothing is waiting, and no plate starts here.
+    if (m_count == 0 && !(kind & kStart)) {
+        m_beforeIsWord = kind & kWord;
+        return;
+    }
+    const char32_t folded = foldPlateChar(c);
+    m_cells[m_count++] = Cell{c, folded <= 0xFFFF ? char16_t(folded) : char16_t(0), kind, at};
+    // A character that stands in no plate ends every plate that could start before it, and
+    // ten characters hold the longest plate and the one after it.
+    if (!(kind & kPart) || m_count >= kHeld)
+        decide(false);
+}
+
+void PlateFinder::addBad(std::uint8_t bytes)
+{
+    ++m_bad;
+    add(U'\uFFFD', 1, bytes);
+}
+
+void PlateFinder::decide(bool ending)
+{
+    while (m_count > 0) {
+        std::size_t drop = 1;
+        if (m_cells[0].kind & kStart) {
+            // Wait while a later character may still make a longer plate here, or end one.
+            bool known = ending || m_count >= kHeld;
+            for (std::size_t i = 1; i < m_count && !known; ++i)
+                known = !(m_cells[i].kind & kPart);
+            if (!known)
+                return;
+            if (tryFirst(ending))
+                drop = m_foundLength;
+        }
+        m_beforeIsWord = m_cells[drop - 1].kind & kWord;
+        for (std::size_t i = drop; i < m_count; ++i)
+            m_cells[i - drop] = m_cells[i];
+        m_count -= drop;
+    }
+}
+
+bool PlateFinder::tryFirst(bool ending)
+{
+    const Cell *const cells = m_cells.data();
+    const std::size_t count = m_count;
+    if ((cells[0].kind & kWord) && m_beforeIsWord)
+        return false;
+    std::size_t usable = 0;
+    while (usable < count && usable < kLongest && (cells[usable].kind & kPart))
+        ++usable;
+    for (std::size_t length = usable; length >= 7; --length) {
+        // The character after the plate is no letter or digit; past the end, the text ends.
+        if (length < count ? bool(cells[length].kind & kWord) : !ending)
+            continue;
+        std::size_t separators = 0, at = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (cells[i].kind & kSeparator) {
+                ++separators;
+                at = i;
+            }
+        }
+        if (separators > 1)
+            continue;
+        if (separators == 1) {
+            if (at == 0 || at + 1 == length)
+                continue;
+            const bool afterProvince = cells[at - 1].kind & kProvince;
+            const bool afterOffice =
+                at >= 2 && (cells[at - 1].kind & kLetter) && (cells[at - 2].kind & kProvince);
+            if (!afterProvince && !afterOffice)
+                continue;
+        }
+        PlateFolder folder;
+        bool chinese = false;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (cells[i].kind & kSeparator)
+                continue;
+            folder.add(cells[i].c);
+            chinese = chinese || !(cells[i].kind & kWord);
+        }
+        if (!chinese)
+            continue;
+        const PlateReading reading = folder.read();
+        if (!reading.valid())
+            continue;
+        m_found.written.clear();
+        m_found.folded.clear();
+        for (std::size_t i = 0; i < length; ++i) {
+            const char32_t c = cells[i].c;
+            if (c > 0xFFFF) { // never in a plate; kept for completeness of the written form
+                m_found.written.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+                m_found.written.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            } else {
+                m_found.written.push_back(char16_t(c));
+            }
+            if (!(cells[i].kind & kSeparator))
+                m_found.folded.push_back(cells[i].folded);
+        }
+        m_found.start = cells[0].at;
+        m_found.end = length < count ? cells[length].at : m_next;
+        m_found.reading = reading;
+        m_foundLength = length;
+        m_sink(m_found);
+        return true;
+    }
+    return false;
+}
+
+void PlateFinder::addUtf16(std::u16string_view text)
+{
+    std::size_t i = 0;
+    if (m_high != 0 && !text.empty()) {
+        const char16_t high = m_high;
+        m_high = 0;
+        if (text[0] >= 0xDC00 && text[0] <= 0xDFFF) {
+            add(0x10000 + (char32_t(high - 0xD800) << 10) + (text[0] - 0xDC00), 2, 4);
+            i = 1;
+        } else {
+            add(high, 1, 3);
+        }
+    }
+    for (; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (u < 0xD800 || u > 0xDFFF) {
+            add(u, 1, u < 0x80 ? 1 : u < 0x800 ? 2 : 3);
+        } else if (u <= 0xDBFF && i + 1 == text.size()) {
+            m_high = u; // its pair may open the next piece
+        } else if (u <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            add(0x10000 + (char32_t(u - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2, 4);
+            ++i;
+        } else {
+            add(u, 1, 3); // a lone surrogate: U+FFFD's three bytes in UTF-8
+        }
+    }
+}
+
+void PlateFinder::addUtf8(std::string_view piece)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(piece.data());
+    const auto *const end = p + piece.size();
+    // A character begun in the last piece, finished (or broken) here.
+    while (m_carried > 0 && p != end) {
+        m_carry[m_carried] = *p;
+        const Decoding d = decodeOne(m_carry.data(), m_carried + 1);
+        if (d.status == Decoded::Unfinished) {
+            ++m_carried;
+            ++p;
+        } else if (d.status == Decoded::Whole) {
+            m_carried = 0;
+            ++p;
+            add(d.c, d.c > 0xFFFF ? 2 : 1, d.length);
+        } else {
+            // What was carried was a sequence's start; this byte begins something new.
+            const std::uint8_t bad = std::uint8_t(m_carried);
+            m_carried = 0;
+            addBad(bad);
+        }
+    }
+    while (p != end) {
+        const Decoding d = decodeOne(p, std::size_t(end - p));
+        if (d.status == Decoded::Whole) {
+            const char32_t c = d.c;
+            p += d.length;
+            // The common case in line: no plate waits and none starts here.
+            const std::uint8_t kind = c < 0x10000 ? m_kinds[c] : 0;
+            if (m_count == 0 && !(kind & kStart)) {
+                m_beforeIsWord = kind & kWord;
+                m_next.units += c > 0xFFFF ? 2 : 1;
+                m_next.bytes += d.length;
+                ++m_next.points;
+                continue;
+            }
+            add(c, c > 0xFFFF ? 2 : 1, d.length);
+        } else if (d.status == Decoded::Bad) {
+            p += d.length;
+            addBad(d.length);
+        } else {
+            m_carried = std::size_t(end - p);
+            for (std::size_t i = 0; i < m_carried; ++i)
+                m_carry[i] = p[i];
+            return;
+        }
+    }
+}
+
+void PlateFinder::finish()
+{
+    if (m_carried > 0) {
+        const std::uint8_t bad = std::uint8_t(m_carried);
+        m_carried = 0;
+        addBad(bad);
+    }
+    if (m_high != 0) {
+        const char16_t high = m_high;
+        m_high = 0;
+        add(high, 1, 3);
+    }
+    decide(true);
+    m_count = 0;
+    m_beforeIsWord = false;
+    m_next = {};
+}
+
+} // namespace lookup
