@@ -167,7 +167,10 @@ def own_display(scratch, screen="1024x768x24"):
 
 @contextlib.contextmanager
 def webkit():
-    with tempfile.TemporaryDirectory(prefix="tavelnor-webkit-") as scratch, own_display(scratch):
+    # The browser's processes may still be writing their caches there as they end (a shader
+    # cache was seen): what cannot be removed then is left, not taken for a failure.
+    with tempfile.TemporaryDirectory(prefix="tavelnor-webkit-", ignore_cleanup_errors=True) as scratch, \
+            own_display(scratch):
         options = webdriver.WebKitGTKOptions()
         options.binary_location = os.path.join(HERE, "webkit_browser.py")
         options.add_argument("--automation")
@@ -193,7 +196,7 @@ def webkit():
 
 @contextlib.contextmanager
 def firefox():
-    with tempfile.TemporaryDirectory(prefix="tavelnor-firefox-") as scratch:
+    with tempfile.TemporaryDirectory(prefix="tavelnor-firefox-", ignore_cleanup_errors=True) as scratch:
         env = dict(os.environ, HOME=scratch)  # Firefox writes into the home as well
         process = subprocess.Popen([os.environ["TAVELNOR_NODE"], os.path.join(HERE, "firefox_driver.cjs")], env=env, text=True,
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
