@@ -54,31 +54,6 @@ std::optional<UsualPlate> readUsualPlate(std::string_view bytes) noexcept
     return UsualPlate{*province, char16_t(b[at])};
 }
 
-// Feeds a line's characters to the folder, checking its UTF-8 on the way: ASCII a byte at a
-// time, anything else through the one decoder. False when the line is not UTF-8.
-bool foldUtf8(std::string_view bytes, lookup::PlateFolder &folder) noexcept
-{
-    const auto *const b = reinterpret_cast<const unsigned char *>(bytes.data());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        if (b[i] < 0x80) {
-            std::size_t end = i + 1;
-            while (end < bytes.size() && b[end] < 0x80)
-                ++end;
-            folder.addAscii(b + i, end - i);
-            i = end;
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < bytes.size() && (b[end] & 0xC0) == 0x80 && end - i < 4)
-            ++end;
-        if (!decodeCodePoints(bytes.substr(i, end - i), [&folder](char32_t c) { folder.add(c); }))
-            return false;
-        i = end;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<UsualPlate> usualPlate(std::string_view bytes) noexcept
@@ -155,7 +130,7 @@ void ListAnswers::lineWithFacts(std::string_view bytes)
     // the answer the default gives it.
     lookup::PlateFolder folder;
     const bool plates = m_kind == QueryKind::Plate;
-    if (plates ? !foldUtf8(bytes, folder) : !isUtf8(bytes)) {
+    if (plates ? !folder.addUtf8(bytes) : !isUtf8(bytes)) {
         complain(where() + ": not valid UTF-8");
         m_status = Status::Failed;
         putFacts(shownQuery(bytes), notUtf8Facts());

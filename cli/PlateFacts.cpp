@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace cli {
 
@@ -21,22 +23,15 @@ PlateFacts plateFacts(Answers &answers, const PlateReading &reading, std::u16str
     facts.reading = reading;
     if (reading.valid()) {
         facts.province = reading.province;
-        int office = 0;
         if (reading.region == PlateRegion::Office) {
             const char16_t letter = reading.office;
             facts.lines = answers.plate({std::size_t(reading.province), std::u16string_view(&letter, 1)});
-            office = letter - u'A' + 1;
         }
-        facts.tailKey =
-            ((int(reading.kind) * 4 + reading.large * 2 + reading.electric) * 32 + reading.province + 1) *
-                27 +
-            office;
         return facts;
     }
-    constexpr int kInvalidKeys = (int(lookup::PlateKind::Military) + 1) * 4 * 32 * 27;
     const int problem = int(reading.problem);
     if (!plain) {
-        facts.tailKey = kInvalidKeys + problem * 32 * 129;
+        facts.tailKey = problem * 32 * 129;
         return facts;
     }
     facts.lines = *plain;
@@ -44,7 +39,7 @@ PlateFacts plateFacts(Answers &answers, const PlateReading &reading, std::u16str
         facts.province = int(parsed->province);
         // The default's lines follow from the abbreviation and the letter.
         if (parsed->letter.empty() || (parsed->letter.size() == 1 && parsed->letter[0] < 128))
-            facts.tailKey = kInvalidKeys + (problem * 32 + facts.province + 1) * 129 +
+            facts.tailKey = (problem * 32 + facts.province + 1) * 129 +
                             (parsed->letter.empty() ? 0 : parsed->letter[0] + 1);
     }
     return facts;
@@ -62,14 +57,6 @@ std::string shownQuery(std::string_view bytes)
     if (bytes.size() <= kLongestQuery && isUtf8(bytes))
         return std::string(bytes);
     return wellFormedStart(bytes, kLongestQuote);
-}
-
-FactsWriter::FactsWriter(Output &out) : m_out(out)
-{
-    for (std::size_t i = 0; i < lookup::PlateTable::kProvinceCount; ++i) {
-        appendUtf8(lookup::PlateTable::provinces()[i], m_abbreviations[i]);
-        appendUtf8(lookup::provinceName(i), m_names[i]);
-    }
 }
 
 namespace {
@@ -116,12 +103,23 @@ template <typename Sink> void jsonString(Sink &out, std::string_view utf8)
     // equal to one of the four, found without a branch for each).
     constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     const auto hasZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
-    for (; i + 8 <= utf8.size(); i += 8) {
+    const auto clean = [&](std::size_t at) {
         std::uint64_t w;
-        std::memcpy(&w, utf8.data() + i, 8);
-        if (((w - 0x20 * kOnes) & ~w & kHighs) | hasZero(w ^ ('"' * kOnes)) | hasZero(w ^ ('\\' * kOnes)) |
-            hasZero(w ^ (0xC2 * kOnes)) | hasZero(w ^ (0xE2 * kOnes)))
-            break;
+        std::memcpy(&w, utf8.data() + at, 8);
+        return !(((w - 0x20 * kOnes) & ~w & kHighs) | hasZero(w ^ ('"' * kOnes)) |
+                 hasZero(w ^ ('\\' * kOnes)) | hasZero(w ^ (0xC2 * kOnes)) | hasZero(w ^ (0xE2 * kOnes)));
+    };
+    for (; i + 8 <= utf8.size() && clean(i); i += 8) {
+    }
+    // The last few bytes as one more word, overlapping the ones before: a plate's 9 to 17
+    // bytes are then checked without a loop over each.
+    if (i + 8 > utf8.size() && utf8.size() >= 8) {
+        if (clean(utf8.size() - 8)) {
+            out.put(utf8);
+            out.put('"');
+            return;
+        }
+        i = utf8.size() - 8;
     }
     for (; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
@@ -181,23 +179,11 @@ template <typename Sink> void jsonLines(Sink &out, Answer lines)
     out.put(']');
 }
 
-} // namespace
-
-void FactsWriter::string(std::string_view utf8)
+// The pieces of what follows the query. Each is made by one function, whether it is kept
+// whole for a kind or written again for a text that is no plate.
+std::string headPiece(const PlateReading &r)
 {
-    jsonString(m_out, utf8);
-}
-
-void FactsWriter::lineArray(Answer lines)
-{
-    jsonLines(m_out, lines);
-}
-
-// Everything after the query: the same for every valid plate of one kind, province and
-// office, so those are made once and kept.
-void FactsWriter::tail(std::string &text, const PlateFacts &facts) const
-{
-    const PlateReading &r = facts.reading;
+    std::string text;
     StringSink out{text};
     out.put(",\"kind\":");
     if (r.valid())
@@ -210,24 +196,96 @@ void FactsWriter::tail(std::string &text, const PlateFacts &facts) const
     else
         jsonString(out, lookup::problemCode(r.problem));
     out.put(",\"province\":");
-    if (facts.province >= 0) {
-        jsonString(out, m_abbreviations[std::size_t(facts.province)]);
-        out.put(",\"provinceName\":");
-        jsonString(out, m_names[std::size_t(facts.province)]);
-    } else {
-        out.put("null,\"provinceName\":null");
-    }
+    return text;
+}
+
+std::string provincePiece(int province)
+{
+    if (province < 0)
+        return "null,\"provinceName\":null,\"lines\":";
+    std::string text;
+    StringSink out{text};
+    std::string utf8;
+    appendUtf8(lookup::PlateTable::provinces()[std::size_t(province)], utf8);
+    jsonString(out, utf8);
+    out.put(",\"provinceName\":");
+    utf8.clear();
+    appendUtf8(lookup::provinceName(std::size_t(province)), utf8);
+    jsonString(out, utf8);
     out.put(",\"lines\":");
+    return text;
+}
+
+// By footIndex: the size and power of a new-energy plate, nothing for the rest.
+std::size_t footIndex(const PlateReading &r)
+{
+    return r.valid() && r.kind == lookup::PlateKind::NewEnergy ? 1 + r.large * 2 + r.electric : 0;
+}
+
+std::string footPiece(std::size_t index)
+{
+    if (index == 0)
+        return ",\"size\":null,\"electric\":null}\n";
+    const bool large = (index - 1) & 2, electric = (index - 1) & 1;
+    return std::string(large ? ",\"size\":\"large\"" : ",\"size\":\"small\"") +
+           (electric ? ",\"electric\":true}\n" : ",\"electric\":false}\n");
+}
+
+} // namespace
+
+void FactsWriter::string(std::string_view utf8)
+{
+    jsonString(m_out, utf8);
+}
+
+void FactsWriter::lineArray(Answer lines)
+{
+    jsonLines(m_out, lines);
+}
+
+FactsWriter::FactsWriter(Output &out) : m_out(out)
+{
+    const auto keep = [](Piece &piece, const std::string &text) {
+        // The pieces are fixed texts; one too long for its room is a fault of this program.
+        if (text.size() > piece.bytes.size())
+            std::abort();
+        std::memcpy(piece.bytes.data(), text.data(), text.size());
+        piece.size = text.size();
+    };
+    for (std::size_t kind = 0; kind < m_heads.size(); ++kind) {
+        PlateReading reading;
+        reading.problem = PlateProblem::None;
+        reading.kind = lookup::PlateKind(kind);
+        keep(m_heads[kind], headPiece(reading));
+    }
+    for (std::size_t i = 0; i < m_provincePieces.size(); ++i)
+        keep(m_provincePieces[i], provincePiece(int(i) - 1));
+    for (std::size_t i = 0; i < m_feet.size(); ++i)
+        keep(m_feet[i], footPiece(i));
+}
+
+namespace {
+
+// Straight into the output's buffer, where room was made for it, as fixed-size moves: a
+// list's plates are of every kind at random, and moves of one size leave nothing to guess.
+char *putPiece(char *at, const std::array<char, 64> &bytes, std::size_t size)
+{
+    std::memcpy(at, bytes.data(), bytes.size());
+    return at + size;
+}
+
+} // namespace
+
+// Everything after the query. A valid plate's is put together from pieces kept for every
+// kind and province, and its office's lines; any other text's is made once for each
+// PlateFacts::tailKey and kept.
+void FactsWriter::tail(std::string &text, const PlateFacts &facts) const
+{
+    StringSink out{text};
+    out.put(headPiece(facts.reading));
+    out.put(provincePiece(facts.province));
     jsonLines(out, facts.lines);
-    const bool newEnergy = r.valid() && r.kind == lookup::PlateKind::NewEnergy;
-    if (newEnergy)
-        out.put(r.large ? ",\"size\":\"large\"" : ",\"size\":\"small\"");
-    else
-        out.put(",\"size\":null");
-    if (newEnergy)
-        out.put(r.electric ? ",\"electric\":true}\n" : ",\"electric\":false}\n");
-    else
-        out.put(",\"electric\":null}\n");
+    out.put(footPiece(footIndex(facts.reading)));
 }
 
 std::string_view FactsWriter::tailOf(const PlateFacts &facts)
@@ -253,22 +311,74 @@ std::string_view FactsWriter::tailOf(const PlateFacts &facts)
     return kept;
 }
 
+// A valid plate's lines as a JSON array, made once for each office (its lines depend on the
+// province and the letter alone), with room after it for moves of 32 bytes.
+std::string_view FactsWriter::officeLines(const PlateFacts &facts)
+{
+    const std::size_t slot = std::size_t(facts.province) * 26 + std::size_t(facts.reading.office - u'A');
+    if (m_officeLines.empty())
+        m_officeLines.resize(lookup::PlateTable::kProvinceCount * 26);
+    auto &[at, size] = m_officeLines[slot];
+    if (size == 0) {
+        at = m_officeBytes.size();
+        StringSink out{m_officeBytes};
+        jsonLines(out, facts.lines);
+        size = m_officeBytes.size() - at;
+        m_officeBytes.append(32, '\0');
+    }
+    return {m_officeBytes.data() + at, size};
+}
+
+template <typename Sink> void FactsWriter::putTail(Sink &out, const PlateFacts &facts)
+{
+    const PlateReading &r = facts.reading;
+    if (!r.valid()) {
+        out.put(tailOf(facts));
+        return;
+    }
+    const Piece &head = m_heads[std::size_t(r.kind)];
+    const Piece &province = m_provincePieces[std::size_t(facts.province + 1)];
+    const Piece &foot = m_feet[footIndex(r)];
+    const std::string_view lines = r.region == PlateRegion::Office ? officeLines(facts) : "[]";
+    if constexpr (std::is_same_v<Sink, RawSink>) {
+        out.at = putPiece(out.at, head.bytes, head.size);
+        out.at = putPiece(out.at, province.bytes, province.size);
+        if (r.region == PlateRegion::Office) {
+            for (std::size_t i = 0; i < lines.size(); i += 32)
+                std::memcpy(out.at + i, lines.data() + i, 32);
+            out.at += lines.size();
+        } else {
+            out.put(lines);
+        }
+        out.at = putPiece(out.at, foot.bytes, foot.size);
+    } else {
+        out.put(std::string_view(head.bytes.data(), head.size));
+        out.put(std::string_view(province.bytes.data(), province.size));
+        out.put(lines);
+        out.put(std::string_view(foot.bytes.data(), foot.size));
+    }
+}
+
 void FactsWriter::json(std::string_view query, const PlateFacts &facts)
 {
-    const std::string_view rest = tailOf(facts);
     static constexpr std::string_view kOpen = "{\"query\":";
-    // Each byte of the query takes at most six when escaped.
-    const std::size_t most = kOpen.size() + 2 + 6 * query.size() + rest.size();
+    // Each byte of the query takes at most six when escaped; the pieces are moved 64 bytes at
+    // a time and the lines 32.
+    const PlateReading &r = facts.reading;
+    const std::size_t rest = !r.valid()                        ? tailOf(facts).size()
+                             : r.region == PlateRegion::Office ? officeLines(facts).size()
+                                                               : 0;
+    const std::size_t most = kOpen.size() + 2 + 6 * query.size() + 3 * 64 + 32 + rest;
     if (most > Output::kSize) {
         m_out.put(kOpen);
         string(query);
-        m_out.put(rest);
+        putTail(m_out, facts);
         return;
     }
     RawSink out{m_out.room(most)};
     out.put(kOpen);
     jsonString(out, query);
-    out.put(rest);
+    putTail(out, facts);
     m_out.commit(out.at);
 }
 
@@ -281,7 +391,7 @@ void FactsWriter::foundJson(std::string_view before, std::string_view query, std
     string(query);
     m_out.put(",\"plate\":");
     string(plate);
-    m_out.put(tailOf(facts));
+    putTail(m_out, facts);
 }
 
 void FactsWriter::placeJson(std::string_view query, Answer lines)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cli {
@@ -22,13 +23,13 @@ struct PlateFacts
     lookup::PlateReading reading; // NotUtf8 when the query's bytes are not UTF-8
     int province = -1;            // the abbreviation's index, or -1
     Answer lines;                 // the region lines, in table order
-    // What the rest of the JSON object depends on, where that is little (a valid reading's
-    // kind, province and office; an invalid one's problem, province and ASCII letter), as a
-    // number below kTailKeys; -1 for anything else. Objects alike share one made tail.
+    // For a text that is no valid plate, what the rest of its JSON object depends on, where
+    // that is little (its problem, province and ASCII letter), as a number below kTailKeys;
+    // -1 for anything else. Objects alike share one made tail.
     int tailKey = -1;
 };
 
-inline constexpr int kTailKeys = (int(lookup::PlateKind::Military) + 1) * 4 * 32 * 27 + 9 * 32 * 129;
+inline constexpr int kTailKeys = 9 * 32 * 129;
 
 // A valid plate: its own region. Anything else: `plain`, the default's answer for the same
 // text (nothing when the default calls it no plate), and the province the default reads.
@@ -67,11 +68,23 @@ private:
     void tail(std::string &text, const PlateFacts &facts) const;
     // What follows the query, made once for each PlateFacts::tailKey.
     std::string_view tailOf(const PlateFacts &facts);
+    std::string_view officeLines(const PlateFacts &facts);
+    template <typename Sink> void putTail(Sink &out, const PlateFacts &facts);
     std::string_view kindName(const PlateFacts &facts);
 
     Output &m_out;
-    std::array<std::string, lookup::PlateTable::kProvinceCount> m_abbreviations;
-    std::array<std::string, lookup::PlateTable::kProvinceCount> m_names;
+    // A valid plate's object after the query: its kind's head, its province, its office's
+    // lines and its size and power, each made once.
+    struct Piece
+    {
+        std::array<char, 64> bytes{};
+        std::size_t size = 0;
+    };
+    std::array<Piece, std::size_t(lookup::PlateKind::Military) + 1> m_heads;
+    std::array<Piece, lookup::PlateTable::kProvinceCount + 1> m_provincePieces; // none first
+    std::array<Piece, 5> m_feet;
+    std::vector<std::pair<std::size_t, std::size_t>> m_officeLines; // where in m_officeBytes, and how long
+    std::string m_officeBytes;
     std::string m_name;    // kindName's last answer
     std::string m_scratch; // an invalid reading's tail
     // The tails by PlateFacts::tailKey, made when first needed: a list asks few of them again

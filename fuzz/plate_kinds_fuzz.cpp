@@ -130,13 +130,38 @@ std::optional<std::u16string> decode(std::string_view bytes)
     return out;
 }
 
+std::u16string readFolded(std::u16string_view text)
+{
+    lookup::PlateFolder folder;
+    folder.add(text);
+    return std::u16string(folder.folded());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    if (const auto text = decode(bytes))
+    const auto text = decode(bytes);
+    if (text)
         check(*text, bytes);
+    // The command line reads its lists' UTF-8 straight into the folder: it must take exactly
+    // the bytes the reference's decoder takes, and read them as the text they decode to.
+    lookup::PlateFolder folder;
+    if (folder.addUtf8(bytes) != text.has_value())
+        plain::failOn("plate_kinds_fuzz",
+                      text ? "the UTF-8 reader refuses well-formed bytes"
+                           : "the UTF-8 reader takes malformed bytes",
+                      bytes, {});
+    if (text) {
+        const auto fromUtf8 = folder.read();
+        const auto fromUtf16 = lookup::readPlate(*text);
+        if (fromUtf8.problem != fromUtf16.problem || fromUtf8.kind != fromUtf16.kind ||
+            fromUtf8.region != fromUtf16.region || fromUtf8.province != fromUtf16.province ||
+            fromUtf8.office != fromUtf16.office || fromUtf8.large != fromUtf16.large ||
+            fromUtf8.electric != fromUtf16.electric || folder.folded() != readFolded(*text))
+            plain::failOn("plate_kinds_fuzz", "UTF-8 and UTF-16 read the text apart", bytes, *text);
+    }
     std::u16string units;
     for (std::size_t i = 0; i + 1 < size; i += 2)
         units.push_back(char16_t(data[i] | data[i + 1] << 8));

@@ -2,7 +2,9 @@
 
 #include "ProvinceNames.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 
 namespace lookup {
 
@@ -80,34 +82,8 @@ bool isProvince(char16_t c) noexcept
     return kProvinceOfUnit[c] != 0;
 }
 
-bool fits(char16_t c, char16_t slot) noexcept
-{
-    switch (slot) {
-    case u'p':
-        return isProvince(c);
-    case u'l':
-        return isLetter(c);
-    case u'd':
-        return isDigit(c);
-    case u's':
-        return isDigit(c) || (isLetter(c) && c != u'I' && c != u'O');
-    case u'e':
-        return isOneOf(c, u"DABCE");
-    case u'f':
-        return isOneOf(c, u"FGHJK");
-    case u't':
-        return isDigit(c) || isOneOf(c, u"XBTSJDH");
-    case u'm':
-        return isOneOf(c, u"VZHKEBSLJNGCQ");
-    case u'n':
-        return c >= u'1' && c <= u'3';
-    default:
-        return c == slot;
-    }
-}
-
 // Every position of a shape as a set of bits: the nine classes, and one bit for each literal
-// character a shape holds. A character's bits are found once; a position then takes one test.
+// character a shape holds.
 constexpr std::u16string_view kClassNames = u"pldseftmn";
 constexpr std::u16string_view kLiterals = u"WJXSZ学挂警试超港澳领使应急民航粤";
 using Classes = std::uint32_t;
@@ -139,144 +115,100 @@ constexpr Classes asciiClasses(char16_t a) noexcept
     return classes;
 }
 
-constexpr auto kAsciiClasses = [] {
-    std::array<Classes, 128> table{};
-    for (char16_t a = 0; a < 128; ++a)
-        table[a] = asciiClasses(a);
-    return table;
-}();
-
-constexpr Classes kLetterBit = 1u << 1; // 'l'
-
-// literalBit for a character that is not ASCII, without a search: one is read in every plate.
-Classes chineseLiteralBit(char16_t c) noexcept
-{
-    switch (c) {
-#define TAVELNOR_LITERAL(ch)                                                                                 \
-    case ch:                                                                                                 \
-        return literalBit(ch);
-        TAVELNOR_LITERAL(u'学')
-        TAVELNOR_LITERAL(u'挂')
-        TAVELNOR_LITERAL(u'警')
-        TAVELNOR_LITERAL(u'试')
-        TAVELNOR_LITERAL(u'超')
-        TAVELNOR_LITERAL(u'港')
-        TAVELNOR_LITERAL(u'澳')
-        TAVELNOR_LITERAL(u'领')
-        TAVELNOR_LITERAL(u'使')
-        TAVELNOR_LITERAL(u'应')
-        TAVELNOR_LITERAL(u'急')
-        TAVELNOR_LITERAL(u'民')
-        TAVELNOR_LITERAL(u'航')
-        TAVELNOR_LITERAL(u'粤')
-#undef TAVELNOR_LITERAL
-    default:
-        return 0;
-    }
-}
-
-Classes classesOf(char16_t c) noexcept
-{
-    if (c < 128)
-        return kAsciiClasses[c];
-    return (isProvince(c) ? Classes(1) : 0) | chineseLiteralBit(c);
-}
-
 constexpr Classes slotBits(char16_t slot) noexcept
 {
     const auto name = kClassNames.find(slot);
     return name == kClassNames.npos ? literalBit(slot) : Classes(1u << name);
 }
 
-struct CompiledShape
-{
-    const Shape *shape;
-    std::size_t length;
-    std::array<Classes, 8> need; // the bits a position needs, one of them at least
-    std::uint8_t serial;         // the s positions, which hold at most two letters together
-    int provinceAt;              // where the abbreviation stands (p, or 粤 written out); -1: none
-};
+// The entries after kEndEntry: the abbreviations in table order, then the other characters
+// beyond ASCII that shapes spell out.
+constexpr std::uint8_t kFirstProvinceEntry = kEndEntry + 1;
+constexpr std::size_t kEntries = kFirstProvinceEntry + PlateTable::kProvinceCount + kLiterals.size();
+static_assert(kEntries <= 256);
 
-// The shapes by length (7 or 8), by whether they open with an abbreviation, and by the last
-// character they admit: a text is only tried against the few shapes that can end as it does
-// (an ordinary plate's digit, 学, an energy letter, 急).
-struct ShapeGroup
-{
-    using List = std::array<std::uint8_t, std::size(kShapes) + 1>; // a count, then shape indices
-    std::array<List, 128> endingAscii{};                           // by an ASCII last character
-    List endingOther{};                                            // shapes with a literal last character
-};
+// read() puts the place into a shape's reading as one word: the province is its fourth byte
+// and the office its fifth and sixth (on a little-endian machine).
+static_assert(sizeof(PlateReading) == 8 && offsetof(PlateReading, province) == 3 &&
+              offsetof(PlateReading, office) == 4 && std::endian::native == std::endian::little);
 
-struct ShapeGroups
-{
-    std::array<CompiledShape, std::size(kShapes)> shapes{};
-    std::array<ShapeGroup, 4> groups{};
-};
+// A set of shapes, one bit for each of kShapes.
+using ShapeSet = std::uint32_t;
+static_assert(std::size(kShapes) <= 32);
 
-constexpr std::size_t groupOf(std::size_t length, bool provinceFirst) noexcept
+// The shapes' positions as tables over the entries, so that a text of up to eight characters
+// is matched against every shape at once: eight look-ups and eight ANDs, with no branch that
+// depends on the text.
+struct ShapeTables
 {
-    return (length - 7) * 2 + (provinceFirst ? 1 : 0);
-}
-
-constexpr auto kGroups = [] {
-    ShapeGroups all;
-    const auto add = [](ShapeGroup::List &list, std::size_t shape) {
-        list[1 + list[0]++] = std::uint8_t(shape);
+    std::array<Classes, 256> classes{}; // by entry
+    // The shapes whose position k admits the entry; at position 7 a seven-character shape
+    // admits kEndEntry alone.
+    std::array<std::array<ShapeSet, 256>, 8> admits{};
+    std::array<ShapeSet, PlateFolder::kKept + 2> ofLength{}; // by the folded text's length
+    // A shape's serial (its s positions) holds at most two letters. The serials of three
+    // positions or more, each with the shapes that have it; shorter ones cannot break the rule.
+    struct Serial
+    {
+        std::uint8_t positions = 0;
+        ShapeSet shapes = 0;
     };
-    for (std::size_t i = 0; i < std::size(kShapes); ++i) {
-        CompiledShape &c = all.shapes[i];
-        c.shape = &kShapes[i];
-        c.length = kShapes[i].pattern.size();
-        c.provinceAt = -1;
-        for (std::size_t k = 0; k < c.length; ++k) {
-            const char16_t slot = kShapes[i].pattern[k];
-            c.need[k] = slotBits(slot);
-            c.serial |= slot == u's' ? std::uint8_t(1u << k) : 0;
-            if (c.provinceAt < 0 && (slot == u'p' || slot == u'粤'))
-                c.provinceAt = int(k);
+    std::array<Serial, 4> serials{};
+    std::size_t serialCount = 0;
+    std::array<int, std::size(kShapes)> provinceAt{}; // where the abbreviation stands; -1: none
+    // Each shape's reading but for the place, as read() puts it together.
+    std::array<std::uint64_t, std::size(kShapes)> readings{};
+};
+
+const ShapeTables kTables = [] {
+    ShapeTables t;
+    for (std::size_t e = 0; e < 0x80; ++e)
+        t.classes[e] = asciiClasses(char16_t(e));
+    const auto &provinces = PlateTable::provinces();
+    for (std::size_t i = 0; i < provinces.size(); ++i)
+        t.classes[kFirstProvinceEntry + i] = slotBits(u'p') | literalBit(provinces[i].front());
+    for (std::size_t i = 0; i < kLiterals.size(); ++i)
+        t.classes[kFirstProvinceEntry + provinces.size() + i] = literalBit(kLiterals[i]);
+    for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+        const std::u16string_view pattern = kShapes[s].pattern;
+        const ShapeSet bit = ShapeSet(1u << s);
+        PlateReading reading;
+        reading.problem = PlateProblem::None;
+        reading.kind = kShapes[s].kind;
+        reading.region = kShapes[s].region;
+        reading.large = kShapes[s].large;
+        reading.electric = kShapes[s].electric;
+        reading.province = 0;
+        t.readings[s] = std::bit_cast<std::uint64_t>(reading);
+        std::uint8_t serial = 0;
+        t.provinceAt[s] = -1;
+        for (std::size_t k = 0; k < pattern.size(); ++k) {
+            const Classes need = slotBits(pattern[k]);
+            for (std::size_t e = 0; e < 256; ++e)
+                t.admits[k][e] |= t.classes[e] & need ? bit : 0;
+            serial |= pattern[k] == u's' ? std::uint8_t(1u << k) : 0;
+            if (t.provinceAt[s] < 0 && (pattern[k] == u'p' || pattern[k] == u'粤'))
+                t.provinceAt[s] = int(k);
         }
-        const char16_t first = kShapes[i].pattern[0];
-        ShapeGroup &group = all.groups[groupOf(c.length, first == u'p' || first == u'粤')];
-        const std::size_t last = c.length - 1;
-        for (char16_t a = 0; a < 128; ++a) {
-            if (kAsciiClasses[a] & c.need[last])
-                add(group.endingAscii[a], i);
-        }
-        if (kShapes[i].pattern[last] >= 128)
-            add(group.endingOther, i);
+        if (pattern.size() < 8)
+            t.admits[pattern.size()][kEndEntry] |= bit;
+        t.ofLength[pattern.size()] |= bit;
+        if (std::popcount(serial) < 3)
+            continue;
+        std::size_t g = 0;
+        while (g < t.serialCount && t.serials[g].positions != serial)
+            ++g;
+        if (g == t.serialCount)
+            t.serials.at(t.serialCount++).positions = serial; // at(): more than four would throw at start-up
+        t.serials[g].shapes |= bit;
     }
-    return all;
+    return t;
 }();
 
-// Whether the text fits the shape: each character's bits found as the shape asks for them,
-// so that a text is tried position by position and given up at its first misfit.
-bool matches(std::u16string_view text, const CompiledShape &shape) noexcept
+// Whether the character can stand where a shape has `slot`.
+bool fits(char16_t c, char16_t slot) noexcept
 {
-    unsigned serialLetters = 0;
-    for (std::size_t i = 0; i < shape.length; ++i) {
-        const Classes classes = classesOf(text[i]);
-        if (!(classes & shape.need[i]))
-            return false;
-        serialLetters += (shape.serial >> i) & (classes & kLetterBit ? 1u : 0u);
-    }
-    return serialLetters <= 2;
-}
-
-PlateReading validReading(std::u16string_view text, const CompiledShape &compiled) noexcept
-{
-    const Shape &shape = *compiled.shape;
-    PlateReading reading;
-    reading.problem = PlateProblem::None;
-    reading.kind = shape.kind;
-    reading.region = shape.region;
-    reading.large = shape.large;
-    reading.electric = shape.electric;
-    if (compiled.provinceAt >= 0)
-        reading.province = kProvinceOfUnit[text[std::size_t(compiled.provinceAt)]] - 1;
-    // Every shape whose region is an office opens with the abbreviation and the office letter.
-    if (shape.region == PlateRegion::Office)
-        reading.office = text[1];
-    return reading;
+    return kTables.classes[kPlateEntryOfUnit[c]] & slotBits(slot);
 }
 
 // The characters of `serial` that break its rules, if any: I or O first (a person's 0 or 1),
@@ -350,6 +282,26 @@ PlateProblem diagnose(std::u16string_view chars, std::size_t length) noexcept
 
 } // namespace
 
+// Built from the abbreviations' own list, which is constant data, not from another file's
+// tables that may not be made yet.
+const std::array<std::uint8_t, 0x10000> kPlateEntryOfUnit = [] {
+    std::array<std::uint8_t, 0x10000> entries{};
+    for (char32_t unit = 0; unit < 0x10000; ++unit) {
+        const char32_t folded = foldPlateChar(unit);
+        entries[unit] = folded == kDropped ? kDroppedEntry
+                        : folded < 0x80    ? std::uint8_t(folded)
+                                           : kOtherEntry;
+    }
+    const auto &provinces = PlateTable::provinces();
+    for (std::size_t i = 0; i < provinces.size(); ++i)
+        entries[provinces[i].front()] = std::uint8_t(kFirstProvinceEntry + i);
+    for (std::size_t i = 0; i < kLiterals.size(); ++i) {
+        if (kLiterals[i] >= 0x80 && entries[kLiterals[i]] == kOtherEntry)
+            entries[kLiterals[i]] = std::uint8_t(kFirstProvinceEntry + provinces.size() + i);
+    }
+    return entries;
+}();
+
 void PlateFolder::add(std::u16string_view text) noexcept
 {
     for (std::size_t i = 0; i < text.size() && !settled(); ++i) {
@@ -361,21 +313,106 @@ void PlateFolder::add(std::u16string_view text) noexcept
     }
 }
 
+bool PlateFolder::addUtf8(std::string_view bytes) noexcept
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    std::size_t count = m_count;
+    const auto keepUnit = [this, &count](char16_t unit) { count = keep(unit, count); };
+    bool whole = true;
+    while (p != end) {
+        const unsigned b0 = *p;
+        if (b0 < 0x80) {
+            keepUnit(char16_t(b0));
+            ++p;
+            continue;
+        }
+        // Nearly every other character of a plate is Chinese: three bytes, led by E1-EC or
+        // EE-EF, which admit any two continuation bytes after them.
+        if (end - p >= 3 && b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED &&
+            ((p[1] << 8 | p[2]) & 0xC0C0) == 0x8080) {
+            keepUnit(char16_t((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F)));
+            p += 3;
+            continue;
+        }
+        // The other well-formed sequences: the lead byte fixes the length and the range of the
+        // second byte (which is what excludes overlong forms, surrogates and > U+10FFFF).
+        std::ptrdiff_t length;
+        unsigned low = 0x80, high = 0xBF;
+        char32_t c;
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            length = 2;
+            c = b0 & 0x1F;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            length = 3;
+            c = b0 & 0x0F;
+            if (b0 == 0xE0)
+                low = 0xA0;
+            else if (b0 == 0xED)
+                high = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            length = 4;
+            c = b0 & 0x07;
+            if (b0 == 0xF0)
+                low = 0x90;
+            else if (b0 == 0xF4)
+                high = 0x8F;
+        } else {
+            whole = false;
+            break;
+        }
+        if (end - p < length || p[1] < low || p[1] > high) {
+            whole = false;
+            break;
+        }
+        c = (c << 6) | (p[1] & 0x3F);
+        for (std::ptrdiff_t i = 2; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                whole = false;
+                break;
+            }
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (!whole)
+            break;
+        p += length;
+        keepUnit(c > 0xFFFF ? char16_t(0xFFFF) : char16_t(c));
+    }
+    m_count = count;
+    return whole;
+}
+
 PlateReading PlateFolder::read() const noexcept
 {
-    const std::u16string_view chars = folded();
-    if (m_count == 7 || m_count == 8) {
-        const ShapeGroup &group = kGroups.groups[groupOf(m_count, isProvince(chars[0]))];
-        const char16_t last = chars[m_count - 1];
-        const ShapeGroup::List &candidates = last < 128 ? group.endingAscii[last] : group.endingOther;
-        for (std::size_t k = 1; k <= candidates[0]; ++k) {
-            const CompiledShape &shape = kGroups.shapes[candidates[k]];
-            if (matches(chars, shape))
-                return validReading(chars, shape);
-        }
+    // Positions past the text hold kEndEntry: a seven-character text meets it at position 7.
+    ShapeSet fit = kTables.ofLength[m_count];
+    unsigned letters = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+        fit &= kTables.admits[k][m_entries[k]];
+        letters |= (m_entries[k] >= u'A' && m_entries[k] <= u'Z' ? 1u : 0u) << k;
+    }
+    for (std::size_t g = 0; g < kTables.serialCount; ++g) {
+        const auto &serial = kTables.serials[g];
+        unsigned found = letters & serial.positions;
+        found &= found - 1; // two letters off: any left are too many
+        found &= found - 1;
+        fit &= ~(serial.shapes & (ShapeSet(0) - ShapeSet(found != 0)));
+    }
+    // No text fits two shapes: the first that fits is the one.
+    if (fit != 0) {
+        const auto s = std::size_t(std::countr_zero(fit));
+        // The abbreviation's entry tells its index. Every shape whose region is an office opens
+        // with the abbreviation and the office letter.
+        const int at = kTables.provinceAt[s];
+        const int province = at < 0 ? -1 : m_entries[std::size_t(at)] - kFirstProvinceEntry;
+        const char16_t office = kShapes[s].region == PlateRegion::Office ? m_chars[1] : u'\0';
+        // The shape's reading with these two put in as numbers: set field by field, the
+        // compiler writes the reading out in bytes and reads it back as a word, which stalls.
+        return std::bit_cast<PlateReading>(kTables.readings[s] | std::uint64_t(std::uint8_t(province)) << 24 |
+                                           std::uint64_t(office) << 32);
     }
     PlateReading reading;
-    reading.problem = diagnose(chars, m_count);
+    reading.problem = diagnose(folded(), m_count);
     return reading;
 }
 

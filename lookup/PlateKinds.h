@@ -57,7 +57,7 @@ struct PlateReading
     PlateRegion region = PlateRegion::None;
     // The abbreviation's index in PlateTable::provinces() where the plate carries one
     // (-1 where it has none), and the office letter (A-Z) where the region is the office.
-    int province = -1;
+    std::int8_t province = -1;
     char16_t office = 0;
     // New-energy plates only.
     bool large = false;
@@ -91,6 +91,15 @@ constexpr char32_t foldPlateChar(char32_t c) noexcept
     return c > 0xFFFF ? 0xFFFF : c;
 }
 
+// What the reader knows of each UTF-16 code unit, as a number below 256: a folded ASCII
+// character is its own code (full-width and lower-case letters and digits fold to it); the rest
+// are the entries below, and one for each abbreviation and each other character a shape spells
+// out (学, 应, 民 …). One table look-up then folds a character and tells what it can stand for.
+inline constexpr std::uint8_t kDroppedEntry = 0x80; // a separator
+inline constexpr std::uint8_t kOtherEntry = 0x81;   // any character no plate holds
+inline constexpr std::uint8_t kEndEntry = 0x82;     // past the end of the text
+extern const std::array<std::uint8_t, 0x10000> kPlateEntryOfUnit;
+
 // Folds a text as it comes, in pieces of any size, and keeps only what a reading needs: the
 // first characters after folding and how many there are, so that any text, however long,
 // costs the same few bytes.
@@ -101,21 +110,10 @@ public:
     // as one too. A pair is never split across pieces by the readers here.
     void add(std::u16string_view text) noexcept;
     // One code point (a lone surrogate as itself).
-    void add(char32_t c) noexcept { keep(c < 0x80 ? kAsciiFolded[c] : foldPlateChar(c)); }
-    // ASCII characters (each below 0x80), the usual ones.
-    void addAscii(const unsigned char *chars, std::size_t count) noexcept
-    {
-        std::size_t n = m_count;
-        for (std::size_t i = 0; i < count && n <= kKept; ++i) {
-            const char32_t folded = kAsciiFolded[chars[i] & 0x7F];
-            if (folded == kDropped)
-                continue;
-            if (n < kKept)
-                m_chars[n] = char16_t(folded);
-            ++n;
-        }
-        m_count = n;
-    }
+    void add(char32_t c) noexcept { keep(c > 0xFFFF ? char16_t(0xFFFF) : char16_t(c)); }
+    // A whole text in UTF-8, checked on the way: false when it is not well-formed (no overlong
+    // forms, no surrogates, nothing above U+10FFFF, no stray or missing continuation bytes).
+    bool addUtf8(std::string_view bytes) noexcept;
 
     // The reading of everything added so far.
     PlateReading read() const noexcept;
@@ -135,25 +133,31 @@ public:
     static constexpr std::size_t kKept = 9;
 
 private:
-    void keep(char32_t folded) noexcept
+    // One character (U+FFFF for one beyond the BMP), unless it is a separator.
+    void keep(char16_t unit) noexcept { m_count = keep(unit, m_count); }
+    // The same with the count in hand, for a loop that keeps it out of memory (every byte
+    // stored here could be it as far as the compiler knows): the count after.
+    std::size_t keep(char16_t unit, std::size_t count) noexcept
     {
-        if (folded == kDropped)
-            return;
-        if (m_count < kKept)
-            m_chars[m_count] = char16_t(folded);
+        const std::uint8_t entry = kPlateEntryOfUnit[unit];
+        if (entry == kDroppedEntry)
+            return count;
+        if (count < kKept) {
+            m_chars[count] = entry < 0x80 ? char16_t(entry) : unit;
+            m_entries[count] = entry;
+            return count + 1;
+        }
         // Past kKept the count only says "longer than any plate"; it stops short of overflowing.
-        if (m_count <= kKept)
-            ++m_count;
+        return count == kKept ? count + 1 : count;
     }
 
-    // foldPlateChar for ASCII, looked up: a plate is read a character at a time.
-    static constexpr auto kAsciiFolded = [] {
-        std::array<char32_t, 0x80> table{};
-        for (char32_t c = 0; c < 0x80; ++c)
-            table[c] = foldPlateChar(c);
-        return table;
+    static constexpr std::array<std::uint8_t, kKept> kNoEntries = [] {
+        std::array<std::uint8_t, kKept> entries{};
+        entries.fill(kEndEntry);
+        return entries;
     }();
     std::array<char16_t, kKept> m_chars{};
+    std::array<std::uint8_t, kKept> m_entries = kNoEntries;
     std::size_t m_count = 0;
 };
 

@@ -132,22 +132,117 @@ const Case kCases[] = {
      u"不是有效号牌：号码位数过多"},
 };
 
+// The text as UTF-8, as the command line reads it; nothing for a lone surrogate, which UTF-8
+// cannot hold.
+std::optional<std::string> utf8Of(std::u16string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            return std::nullopt;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | c >> 6);
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | c >> 12);
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | c >> 18);
+            out += char(0x80 | (c >> 12 & 0x3F));
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Read from UTF-16 (the page, the window) and from UTF-8 (the command line's lists), each
+// case gives the same kind or problem, region and line.
 TEST_P(PlateKinds, ReadsKindRegionAndName)
 {
     const Case &c = GetParam();
-    const auto reading = readPlate(c.text);
-    const std::string_view code =
-        reading.valid() ? lookup::kindCode(reading.kind) : lookup::problemCode(reading.problem);
-    EXPECT_EQ(code, c.code);
-    std::u16string region;
-    if (reading.valid() && reading.region != PlateRegion::None) {
-        ASSERT_GE(reading.province, 0);
-        region = lookup::PlateTable::provinces()[std::size_t(reading.province)];
-        if (reading.region == PlateRegion::Office)
-            region += reading.office;
+    const auto expect = [&c](const lookup::PlateReading &reading, const char *from) {
+        SCOPED_TRACE(from);
+        const std::string_view code =
+            reading.valid() ? lookup::kindCode(reading.kind) : lookup::problemCode(reading.problem);
+        EXPECT_EQ(code, c.code);
+        std::u16string region;
+        if (reading.valid() && reading.region != PlateRegion::None) {
+            ASSERT_GE(reading.province, 0);
+            region = lookup::PlateTable::provinces()[std::size_t(reading.province)];
+            if (reading.region == PlateRegion::Office)
+                region += reading.office;
+        }
+        EXPECT_EQ(region, c.region);
+        EXPECT_EQ(lookup::kindLine(reading), c.shown);
+    };
+    expect(readPlate(c.text), "UTF-16");
+    if (const auto bytes = utf8Of(c.text)) {
+        lookup::PlateFolder folder;
+        ASSERT_TRUE(folder.addUtf8(*bytes));
+        expect(folder.read(), "UTF-8");
     }
-    EXPECT_EQ(region, c.region);
-    EXPECT_EQ(lookup::kindLine(reading), c.shown);
+}
+
+// Bytes that are not UTF-8 are told apart from those that are, by Unicode's table of
+// well-formed sequences; a plate in good UTF-8 around them still reads.
+TEST(PlateKinds, Utf8IsChecked)
+{
+    struct
+    {
+        const char *name;
+        std::string_view bytes;
+        bool wellFormed;
+    } const cases[] = {
+        {"plate",
+         "\xE7\xB2\xA4"
+         "BD12345",
+         true},
+        {"U+0800, the first of three bytes", "\xE0\xA0\x80", true},
+        {"U+D7FF, just below the surrogates", "\xED\x9F\xBF", true},
+        {"U+FFFF", "\xEF\xBF\xBF", true},
+        {"U+10000, the first of four bytes", "\xF0\x90\x80\x80", true},
+        {"U+10FFFF, the last", "\xF4\x8F\xBF\xBF", true},
+        {"two bytes", "\xC2\xB7", true},
+        {"NUL", std::string_view("\0", 1), true},
+        {"overlong two bytes", "\xC0\x80", false},
+        {"overlong three bytes", "\xE0\x80\x80", false},
+        {"overlong four bytes", "\xF0\x80\x80\x80", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"lead F5", "\xF5\x80\x80\x80", false},
+        {"stray continuation", "\x80", false},
+        {"plate cut short", "\xE7\xB2", false},
+        {"a character cut short before a letter",
+         "\xE7\xB2"
+         "B12345",
+         false},
+        {"continuation missing in the third byte",
+         "\xE7\xB2"
+         "A"
+         "B12345",
+         false},
+        {"plate then a bad byte",
+         "\xE7\xB2\xA4"
+         "B12345\xFF",
+         false},
+    };
+    for (const auto &c : cases) {
+        lookup::PlateFolder folder;
+        EXPECT_EQ(folder.addUtf8(c.bytes), c.wellFormed) << c.name;
+    }
+    lookup::PlateFolder folder;
+    ASSERT_TRUE(folder.addUtf8("\xE7\xB2\xA4"
+                               "B\xE3\x80\x80\xEF\xBC\xA4\xC2\xB7"
+                               "12345"));
+    EXPECT_EQ(folder.read().kind, lookup::PlateKind::NewEnergy) << "粤B　Ｄ·12345";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlateKinds, testing::ValuesIn(kCases));
