@@ -6,7 +6,8 @@
 #
 # Prints, for each input, the program's exit status, its peak resident memory (as GNU time
 # reports it) and the seconds it took; the target is under 16 MiB for every one. The first row
-# is the program doing nothing (--version), the floor any run starts from.
+# is the program doing nothing (--version), the floor any run starts from. Ends with status 1,
+# naming the rows, when a row's peak reaches 16 MiB or the program was ended by a signal.
 set -euo pipefail
 
 if (($# != 2)); then
@@ -24,6 +25,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/cli_memory.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 gib=$((1 << 30))
+limit_kib=$((16 << 10))
+failed=()
+# measure ends the pipelines below: run it in this shell, so that what it adds to failed stays.
+shopt -s lastpipe
 
 # The program reads standard input with ARGS; its answers and messages are thrown away.
 measure() { # TITLE ARGS...
@@ -32,8 +37,15 @@ measure() { # TITLE ARGS...
     /usr/bin/time -o "$work/time" -f '%x %M %e' "$program" "$@" >/dev/null 2>&1 || true
     # (A first line says when the status is not 0.)
     read -r status kib seconds < <(tail -n 1 "$work/time")
+    # GNU time gives a program ended by a signal the status 0: its first line tells.
+    if grep -q '^Command terminated by signal' "$work/time"; then
+        status=signal
+    fi
     mawk -v t="$title" -v s="$status" -v k="$kib" -v e="$seconds" \
         'BEGIN {printf "%-44s %6s %10.1f %9.2f\n", t, s, k / 1024, e}'
+    if [[ $status == signal ]] || ((kib >= limit_kib)); then
+        failed+=("$title")
+    fi
 }
 a_line() { # BYTES of 'A', no newline
     head -c "$1" /dev/zero | tr '\0' A
@@ -57,3 +69,9 @@ a_line "$gib" | measure "--find: a 1 GiB line without a newline" --find
 # The plates of the list with commas for newlines: one endless line with a plate every 11 bytes.
 { "$generator" 101000000 || true; } | { tr '\n' ',' || true; } | head -c "$gib" | measure "--find: a 1 GiB line of plates and commas" --find
 head -c $((256 << 20)) /dev/urandom | measure "--find: 256 MiB of random bytes" --find
+
+if ((${#failed[@]})); then
+    echo "$0: at or over 16 MiB, or ended by a signal:" >&2
+    printf '  %s\n' "${failed[@]}" >&2
+    exit 1
+fi

@@ -187,7 +187,15 @@ TEST(Utf8Shown, WellFormedStart)
          "\uFFFDB"},
         {"surrogate encoded", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
         {"overlong", "\xC0\xAF", "\uFFFD\uFFFD"},
+        {"overlong, three bytes", "\xE0\x80\xAF", "\uFFFD\uFFFD\uFFFD"},
+        {"overlong, four bytes", "\xF0\x80\x80\xAF", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"a lead byte of no character", "\xF5\x80", "\uFFFD\uFFFD"},
         {"truncated at the end", "A\xF0\x9F\x98", "A\uFFFD"},
+        // Each bound's own character stays, so that none of the checks above cuts too much.
+        {"U+0800 and U+D7FF", "\xE0\xA0\x80\xED\x9F\xBF", "\xE0\xA0\x80\xED\x9F\xBF"},
+        {"U+10000", "\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(cli::wellFormedStart(c.bytes, 6), c.shown) << c.name;

@@ -1,6 +1,7 @@
 // The table's integrity: content, order and the published quirks, checked against an
 // independent description of each group (label, letters and places in table order).
 #include "PlateTable.h"
+#include "ProvinceNames.h"
 
 #include <gtest/gtest.h>
 
@@ -235,4 +236,21 @@ TEST(PlateTable, ProvinceListIsEveryGroupInTheChoosersOrder)
     for (const Group &g : kGroups)
         fromGroups.insert(g.abbr);
     EXPECT_EQ(std::set<std::u16string_view>(provinces.begin(), provinces.end()), fromGroups);
+}
+
+// The name shown with a province-only plate (武警号牌 广东省) is its group's label in full: the
+// label itself where it ends in 省 or 市, the label and 自治区 for the five autonomous regions,
+// whose labels stop short (西藏, 内蒙古, 广西壮族, 宁夏回族, 新疆维吾尔). Two names swapped or
+// one cut short would name the wrong place.
+TEST(ProvinceNames, EachIsItsGroupsLabelInFull)
+{
+    const auto &provinces = PlateTable::provinces();
+    for (std::size_t i = 0; i < provinces.size(); ++i) {
+        const auto group = std::ranges::find(kGroups, provinces[i], &Group::abbr);
+        ASSERT_NE(group, std::end(kGroups)) << "entry " << i;
+        const std::u16string label(group->label.substr(0, group->label.find_first_of(u"（(")));
+        const std::u16string expected =
+            label.ends_with(u"省") || label.ends_with(u"市") ? label : label + u"自治区";
+        EXPECT_EQ(lookup::provinceName(i), expected) << "entry " << i << ": " << u8(provinces[i]);
+    }
 }
