@@ -3,6 +3,7 @@
 #include "ProvinceNames.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,7 @@ using lookup::PlateReading;
 using lookup::PlateRegion;
 
 PlateFacts plateFacts(Answers &answers, const PlateReading &reading, std::u16string_view text,
-                      std::optional<Answer> plain)
+                      const std::optional<Answer> &plain)
 {
     static_assert(lookup::PlateTable::kProvinceCount < 32);
     PlateFacts facts;
@@ -266,8 +267,8 @@ FactsWriter::FactsWriter(Output &out) : m_out(out)
 
 namespace {
 
-// Straight into the output's buffer, where room was made for it, as fixed-size moves: a
-// list's plates are of every kind at random, and moves of one size leave nothing to guess.
+// Straight into the output's buffer, where room was made for it, as moves of one size: a
+// list's plates are of every kind at random, and such moves leave nothing to guess.
 char *putPiece(char *at, const std::array<char, 64> &bytes, std::size_t size)
 {
     std::memcpy(at, bytes.data(), bytes.size());
@@ -312,7 +313,8 @@ std::string_view FactsWriter::tailOf(const PlateFacts &facts)
 }
 
 // A valid plate's lines as a JSON array, made once for each office (its lines depend on the
-// province and the letter alone), with room after it for moves of 32 bytes.
+// province and the letter alone). The arrays lie end to end, with room after the last for a
+// move of 64 bytes from any of them.
 std::string_view FactsWriter::officeLines(const PlateFacts &facts)
 {
     const std::size_t slot = std::size_t(facts.province) * 26 + std::size_t(facts.reading.office - u'A');
@@ -320,41 +322,53 @@ std::string_view FactsWriter::officeLines(const PlateFacts &facts)
         m_officeLines.resize(lookup::PlateTable::kProvinceCount * 26);
     auto &[at, size] = m_officeLines[slot];
     if (size == 0) {
-        at = m_officeBytes.size();
+        m_officeBytes.resize(m_officeBytes.size() - std::min(m_officeBytes.size(), kPad));
+        at = std::uint32_t(m_officeBytes.size());
         StringSink out{m_officeBytes};
         jsonLines(out, facts.lines);
-        size = m_officeBytes.size() - at;
-        m_officeBytes.append(32, '\0');
+        size = std::uint32_t(m_officeBytes.size() - at);
+        m_officeBytes.append(kPad, '\0');
     }
     return {m_officeBytes.data() + at, size};
 }
 
-template <typename Sink> void FactsWriter::putTail(Sink &out, const PlateFacts &facts)
+// What json() and foundJson() write after the query that is not one of the kept pieces: an
+// invalid text's whole tail, or a valid plate's office lines.
+std::string_view FactsWriter::madePart(const PlateFacts &facts)
+{
+    const PlateReading &r = facts.reading;
+    return !r.valid() ? tailOf(facts) : r.region == PlateRegion::Office ? officeLines(facts) : "[]";
+}
+
+template <typename Sink>
+void FactsWriter::putTail(Sink &out, const PlateFacts &facts, std::string_view made) const
 {
     const PlateReading &r = facts.reading;
     if (!r.valid()) {
-        out.put(tailOf(facts));
+        out.put(made);
         return;
     }
     const Piece &head = m_heads[std::size_t(r.kind)];
     const Piece &province = m_provincePieces[std::size_t(facts.province + 1)];
     const Piece &foot = m_feet[footIndex(r)];
-    const std::string_view lines = r.region == PlateRegion::Office ? officeLines(facts) : "[]";
     if constexpr (std::is_same_v<Sink, RawSink>) {
         out.at = putPiece(out.at, head.bytes, head.size);
         out.at = putPiece(out.at, province.bytes, province.size);
         if (r.region == PlateRegion::Office) {
-            for (std::size_t i = 0; i < lines.size(); i += 32)
-                std::memcpy(out.at + i, lines.data() + i, 32);
-            out.at += lines.size();
+            // Most offices' lines are one line, under 64 bytes.
+            std::size_t i = 0;
+            do
+                std::memcpy(out.at + i, made.data() + i, kPad);
+            while ((i += kPad) < made.size());
+            out.at += made.size();
         } else {
-            out.put(lines);
+            out.put(made);
         }
         out.at = putPiece(out.at, foot.bytes, foot.size);
     } else {
         out.put(std::string_view(head.bytes.data(), head.size));
         out.put(std::string_view(province.bytes.data(), province.size));
-        out.put(lines);
+        out.put(made);
         out.put(std::string_view(foot.bytes.data(), foot.size));
     }
 }
@@ -362,23 +376,20 @@ template <typename Sink> void FactsWriter::putTail(Sink &out, const PlateFacts &
 void FactsWriter::json(std::string_view query, const PlateFacts &facts)
 {
     static constexpr std::string_view kOpen = "{\"query\":";
-    // Each byte of the query takes at most six when escaped; the pieces are moved 64 bytes at
-    // a time and the lines 32.
-    const PlateReading &r = facts.reading;
-    const std::size_t rest = !r.valid()                        ? tailOf(facts).size()
-                             : r.region == PlateRegion::Office ? officeLines(facts).size()
-                                                               : 0;
-    const std::size_t most = kOpen.size() + 2 + 6 * query.size() + 3 * 64 + 32 + rest;
+    const std::string_view made = madePart(facts);
+    // Each byte of the query takes at most six when escaped; the pieces and the lines are
+    // moved 64 bytes at a time.
+    const std::size_t most = kOpen.size() + 2 + 6 * query.size() + 4 * 64 + made.size();
     if (most > Output::kSize) {
         m_out.put(kOpen);
         string(query);
-        putTail(m_out, facts);
+        putTail(m_out, facts, made);
         return;
     }
     RawSink out{m_out.room(most)};
     out.put(kOpen);
     jsonString(out, query);
-    putTail(out, facts);
+    putTail(out, facts, made);
     m_out.commit(out.at);
 }
 
@@ -391,7 +402,7 @@ void FactsWriter::foundJson(std::string_view before, std::string_view query, std
     string(query);
     m_out.put(",\"plate\":");
     string(plate);
-    putTail(m_out, facts);
+    putTail(m_out, facts, madePart(facts));
 }
 
 void FactsWriter::placeJson(std::string_view query, Answer lines)

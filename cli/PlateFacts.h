@@ -7,6 +7,7 @@
 #include "PlateKinds.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ inline constexpr int kTailKeys = 9 * 32 * 129;
 // A valid plate: its own region. Anything else: `plain`, the default's answer for the same
 // text (nothing when the default calls it no plate), and the province the default reads.
 PlateFacts plateFacts(Answers &answers, const lookup::PlateReading &reading, std::u16string_view text,
-                      std::optional<Answer> plain);
+                      const std::optional<Answer> &plain);
 
 // The facts of a query whose bytes are not UTF-8.
 PlateFacts notUtf8Facts();
@@ -69,7 +70,8 @@ private:
     // What follows the query, made once for each PlateFacts::tailKey.
     std::string_view tailOf(const PlateFacts &facts);
     std::string_view officeLines(const PlateFacts &facts);
-    template <typename Sink> void putTail(Sink &out, const PlateFacts &facts);
+    std::string_view madePart(const PlateFacts &facts);
+    template <typename Sink> void putTail(Sink &out, const PlateFacts &facts, std::string_view made) const;
     std::string_view kindName(const PlateFacts &facts);
 
     Output &m_out;
@@ -83,8 +85,10 @@ private:
     std::array<Piece, std::size_t(lookup::PlateKind::Military) + 1> m_heads;
     std::array<Piece, lookup::PlateTable::kProvinceCount + 1> m_provincePieces; // none first
     std::array<Piece, 5> m_feet;
-    std::vector<std::pair<std::size_t, std::size_t>> m_officeLines; // where in m_officeBytes, and how long
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>
+        m_officeLines; // where in m_officeBytes, and how long
     std::string m_officeBytes;
+    static constexpr std::size_t kPad = 64;
     std::string m_name;    // kindName's last answer
     std::string m_scratch; // an invalid reading's tail
     // The tails by PlateFacts::tailKey, made when first needed: a list asks few of them again

@@ -285,13 +285,22 @@ PlateProblem diagnose(std::u16string_view chars, std::size_t length) noexcept
 // Built from the abbreviations' own list, which is constant data, not from another file's
 // tables that may not be made yet.
 const std::array<std::uint8_t, 0x10000> kPlateEntryOfUnit = [] {
-    std::array<std::uint8_t, 0x10000> entries{};
-    for (char32_t unit = 0; unit < 0x10000; ++unit) {
+    std::array<std::uint8_t, 0x10000> entries;
+    entries.fill(kOtherEntry);
+    // Only ASCII, the separators and the full-width forms fold to something else; every
+    // program that reads a plate makes this table as it starts, so it visits no more.
+    const auto fold = [&entries](char32_t unit) {
         const char32_t folded = foldPlateChar(unit);
         entries[unit] = folded == kDropped ? kDroppedEntry
                         : folded < 0x80    ? std::uint8_t(folded)
                                            : kOtherEntry;
-    }
+    };
+    for (char32_t unit = 0; unit < 0x80; ++unit)
+        fold(unit);
+    for (const char32_t unit : {U'\u3000', U'\u00B7', U'\u2022'})
+        fold(unit);
+    for (char32_t unit = U'\uFF10'; unit <= U'\uFF5A'; ++unit)
+        fold(unit);
     const auto &provinces = PlateTable::provinces();
     for (std::size_t i = 0; i < provinces.size(); ++i)
         entries[provinces[i].front()] = std::uint8_t(kFirstProvinceEntry + i);

@@ -191,6 +191,22 @@ TEST_P(PlateKinds, ReadsKindRegionAndName)
     }
 }
 
+// The table the reader folds with is made by visiting only the characters that fold to
+// something else; every character of the BMP must fold by it as foldPlateChar says.
+TEST(PlateKinds, FoldingTableAgreesWithFoldPlateChar)
+{
+    for (char32_t unit = 0; unit < 0x10000; ++unit) {
+        const char32_t folded = lookup::foldPlateChar(unit);
+        const std::uint8_t entry = lookup::kPlateEntryOfUnit[unit];
+        if (folded == lookup::kDropped)
+            ASSERT_EQ(entry, lookup::kDroppedEntry) << std::hex << unsigned(unit);
+        else if (folded < 0x80)
+            ASSERT_EQ(entry, folded) << std::hex << unsigned(unit);
+        else
+            ASSERT_GE(entry, lookup::kOtherEntry) << std::hex << unsigned(unit);
+    }
+}
+
 // Bytes that are not UTF-8 are told apart from those that are, by Unicode's table of
 // well-formed sequences; a plate in good UTF-8 around them still reads.
 TEST(PlateKinds, Utf8IsChecked)
