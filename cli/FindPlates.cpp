@@ -176,7 +176,7 @@ bool FileSearch::read(std::string_view name, int fd)
 Status findPlates(const std::vector<std::string_view> &files, const FindOptions &options, Answers &answers,
                   Output &out)
 {
-    FactsWriter facts(out);
+    FactsWriter facts(out, answers);
     FileSearch search(options, answers, out, facts);
     bool failed = false;
     for (const std::string_view file : files) {

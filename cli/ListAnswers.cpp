@@ -137,6 +137,14 @@ void ListAnswers::lineWithFacts(std::string_view bytes)
         return;
     }
     const lookup::PlateReading reading = plates ? folder.read() : lookup::PlateReading{};
+    if (reading.valid() && m_format == Format::Json) {
+        // The usual line of a list: its JSON needs no more than the reading.
+        PlateFacts facts;
+        facts.reading = reading;
+        facts.province = reading.province;
+        m_facts.json(bytes, facts);
+        return;
+    }
     std::u16string_view text;
     std::optional<Answer> answer;
     if (!reading.valid()) {

@@ -31,7 +31,7 @@ class ListAnswers
 {
 public:
     ListAnswers(QueryKind kind, Format format, Answers &answers, Output &out)
-        : m_kind(kind), m_format(format), m_answers(answers), m_out(out), m_facts(out)
+        : m_kind(kind), m_format(format), m_answers(answers), m_out(out), m_facts(out, answers)
     {}
 
     // Answers one line (its newline removed). Lines are counted from 1 for the messages.

@@ -244,7 +244,7 @@ void FactsWriter::lineArray(Answer lines)
     jsonLines(m_out, lines);
 }
 
-FactsWriter::FactsWriter(Output &out) : m_out(out)
+FactsWriter::FactsWriter(Output &out, Answers &answers) : m_out(out), m_answers(answers)
 {
     const auto keep = [](Piece &piece, const std::string &text) {
         // The pieces are fixed texts; one too long for its room is a fault of this program.
@@ -325,7 +325,8 @@ std::string_view FactsWriter::officeLines(const PlateFacts &facts)
         m_officeBytes.resize(m_officeBytes.size() - std::min(m_officeBytes.size(), kPad));
         at = std::uint32_t(m_officeBytes.size());
         StringSink out{m_officeBytes};
-        jsonLines(out, facts.lines);
+        const char16_t letter = facts.reading.office;
+        jsonLines(out, m_answers.plate({std::size_t(facts.province), std::u16string_view(&letter, 1)}));
         size = std::uint32_t(m_officeBytes.size() - at);
         m_officeBytes.append(kPad, '\0');
     }

@@ -47,7 +47,8 @@ std::string shownQuery(std::string_view bytes);
 class FactsWriter
 {
 public:
-    explicit FactsWriter(Output &out);
+    // The answers give a valid plate's office lines the first time they are written.
+    FactsWriter(Output &out, Answers &answers);
 
     // One JSON object on a line of its own: {"query":…,"kind":…,…}.
     void json(std::string_view query, const PlateFacts &facts);
@@ -75,6 +76,7 @@ private:
     std::string_view kindName(const PlateFacts &facts);
 
     Output &m_out;
+    Answers &m_answers;
     // A valid plate's object after the query: its kind's head, its province, its office's
     // lines and its size and power, each made once.
     struct Piece

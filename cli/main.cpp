@@ -80,7 +80,7 @@ Status answerArguments(QueryKind kind, Format format, const std::vector<std::str
                        Output &out)
 {
     Answers answers;
-    FactsWriter facts(out);
+    FactsWriter facts(out, answers);
     Status status = Status::AllMatched;
     std::u16string text;
     // After a failed write the rest is not looked at: no one reads the answers any more.
