@@ -73,9 +73,8 @@ public:
     // Whether a terminal shows what is written: someone waits for each answer.
     bool toTerminal() const noexcept { return m_terminal; }
 
-private:
     // A row's two pieces are mostly 8 to 64 bytes: two overlapping moves of a fixed size copy
-    // them without a call to memcpy for each.
+    // them without a call to memcpy for each. The end of what was written.
     static char *copy(char *to, std::string_view from)
     {
         const std::size_t n = from.size();
@@ -95,6 +94,7 @@ private:
         return to + n;
     }
 
+private:
     void putLong(std::string_view bytes);
 
     int m_fd;

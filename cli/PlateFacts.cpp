@@ -10,6 +10,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cli {
 
 using lookup::PlateProblem;
@@ -74,13 +78,34 @@ struct StringSink
 struct RawSink
 {
     char *at;
-    void put(std::string_view bytes)
-    {
-        std::memcpy(at, bytes.data(), bytes.size());
-        at += bytes.size();
-    }
+    void put(std::string_view bytes) { at = Output::copy(at, bytes); }
     void put(char c) { *at++ = c; }
 };
+
+// Whether the eight bytes at `first` and the eight at `second` hold none that JSON may need to
+// escape: the controls, '"', '\\', and the leads of U+0085 and U+2028/U+2029 (below).
+bool cleanWords(const char *first, const char *second) noexcept
+{
+    std::uint64_t a, b;
+    std::memcpy(&a, first, 8);
+    std::memcpy(&b, second, 8);
+#if defined(__SSE2__)
+    const __m128i v = _mm_set_epi64x(std::int64_t(b), std::int64_t(a));
+    const auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v); // v <= 0x1F
+    const __m128i look = _mm_or_si128(_mm_or_si128(control, is('"')),
+                                      _mm_or_si128(is('\\'), _mm_or_si128(is('\xC2'), is('\xE2'))));
+    return _mm_movemask_epi8(look) == 0;
+#else
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    const auto hasZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+    const auto looks = [&](std::uint64_t w) {
+        return ((w - 0x20 * kOnes) & ~w & kHighs) | hasZero(w ^ ('"' * kOnes)) | hasZero(w ^ ('\\' * kOnes)) |
+               hasZero(w ^ (0xC2 * kOnes)) | hasZero(w ^ (0xE2 * kOnes));
+    };
+    return !(looks(a) | looks(b));
+#endif
+}
 
 // A JSON string. Only '"', '\\' and the control characters need escaping; everything else,
 // the UTF-8 of Chinese text included, is written as it is, but for the three characters that
@@ -98,30 +123,25 @@ template <typename Sink> void jsonString(Sink &out, std::string_view utf8)
         return look;
     }();
     out.put('"');
-    std::size_t from = 0;
-    std::size_t i = 0;
-    // Eight bytes at a time while none of them needs a look (a word's bytes below 0x20, or
-    // equal to one of the four, found without a branch for each).
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-    const auto hasZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
-    const auto clean = [&](std::size_t at) {
-        std::uint64_t w;
-        std::memcpy(&w, utf8.data() + at, 8);
-        return !(((w - 0x20 * kOnes) & ~w & kHighs) | hasZero(w ^ ('"' * kOnes)) |
-                 hasZero(w ^ ('\\' * kOnes)) | hasZero(w ^ (0xC2 * kOnes)) | hasZero(w ^ (0xE2 * kOnes)));
-    };
-    for (; i + 8 <= utf8.size() && clean(i); i += 8) {
-    }
-    // The last few bytes as one more word, overlapping the ones before: a plate's 9 to 17
-    // bytes are then checked without a loop over each.
-    if (i + 8 > utf8.size() && utf8.size() >= 8) {
-        if (clean(utf8.size() - 8)) {
+    // Most texts need nothing escaped: checked sixteen bytes at a time (two words, the last
+    // overlapping the one before, so that a plate's 9 to 17 bytes take one or two checks),
+    // they are written whole.
+    if (utf8.size() >= 8) {
+        bool clean = true;
+        std::size_t at = 0;
+        for (; clean && at + 16 <= utf8.size(); at += 16)
+            clean = cleanWords(utf8.data() + at, utf8.data() + at + 8);
+        if (clean && at < utf8.size())
+            clean = cleanWords(utf8.data() + (utf8.size() >= 16 ? utf8.size() - 16 : 0),
+                               utf8.data() + utf8.size() - 8);
+        if (clean) {
             out.put(utf8);
             out.put('"');
             return;
         }
-        i = utf8.size() - 8;
     }
+    std::size_t from = 0;
+    std::size_t i = 0;
     for (; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         if (!kLook[c])

@@ -16,6 +16,10 @@ QUERIES = [
     'quote " and backslash \\', "tab\tand\x01\x1f\x7f", "line\u2028separator\u2029and\x85NEL", "😀粤B12345",
     "\u202e粤B12345", "粤\u3000B·12345",
 ]
+# Each character that must be escaped at every place in texts of 1 to 40 characters: the
+# writer checks a text for them many bytes at a time, and a place it skips would go unescaped.
+QUERIES += [fill * p + special + "B" * (n - p - 1) for fill in ["A", "粤"]
+            for special in ['"', "\\", "\x01", "\u2028", "\x85"] for n in range(1, 41) for p in range(n)]
 
 
 def run(args, stdin=b""):
