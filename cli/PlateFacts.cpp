@@ -383,7 +383,8 @@ void FactsWriter::putTail(Sink &out, const PlateFacts &facts, std::string_view m
             while ((i += kPad) < made.size());
             out.at += made.size();
         } else {
-            out.put(made);
+            out.put('['); // a kind with no office has no lines
+            out.put(']');
         }
         out.at = putPiece(out.at, foot.bytes, foot.size);
     } else {

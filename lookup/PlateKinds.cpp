@@ -322,17 +322,60 @@ void PlateFolder::add(std::u16string_view text) noexcept
     }
 }
 
+namespace {
+
+// A character of UTF-8 other than ASCII, at `p` (before `end`): its code point and length, or
+// a length of 0 where the bytes are not well-formed. The lead byte fixes the length and the
+// range of the second byte (which is what excludes overlong forms, surrogates and
+// > U+10FFFF).
+[[gnu::noinline]] std::ptrdiff_t decodeOther(const unsigned char *p, const unsigned char *end,
+                                             char32_t &c) noexcept
+{
+    const unsigned b0 = *p;
+    std::ptrdiff_t length;
+    unsigned low = 0x80, high = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        c = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        c = b0 & 0x0F;
+        if (b0 == 0xE0)
+            low = 0xA0;
+        else if (b0 == 0xED)
+            high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        c = b0 & 0x07;
+        if (b0 == 0xF0)
+            low = 0x90;
+        else if (b0 == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (end - p < length || p[1] < low || p[1] > high)
+        return 0;
+    c = (c << 6) | (p[1] & 0x3F);
+    for (std::ptrdiff_t i = 2; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    return length;
+}
+
+} // namespace
+
 bool PlateFolder::addUtf8(std::string_view bytes) noexcept
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = p + bytes.size();
     std::size_t count = m_count;
-    const auto keepUnit = [this, &count](char16_t unit) { count = keep(unit, count); };
-    bool whole = true;
     while (p != end) {
         const unsigned b0 = *p;
         if (b0 < 0x80) {
-            keepUnit(char16_t(b0));
+            count = keep(char16_t(b0), count);
             ++p;
             continue;
         }
@@ -340,55 +383,21 @@ bool PlateFolder::addUtf8(std::string_view bytes) noexcept
         // EE-EF, which admit any two continuation bytes after them.
         if (end - p >= 3 && b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED &&
             ((p[1] << 8 | p[2]) & 0xC0C0) == 0x8080) {
-            keepUnit(char16_t((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F)));
+            count = keep(char16_t((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F)), count);
             p += 3;
             continue;
         }
-        // The other well-formed sequences: the lead byte fixes the length and the range of the
-        // second byte (which is what excludes overlong forms, surrogates and > U+10FFFF).
-        std::ptrdiff_t length;
-        unsigned low = 0x80, high = 0xBF;
-        char32_t c;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            length = 2;
-            c = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3;
-            c = b0 & 0x0F;
-            if (b0 == 0xE0)
-                low = 0xA0;
-            else if (b0 == 0xED)
-                high = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            length = 4;
-            c = b0 & 0x07;
-            if (b0 == 0xF0)
-                low = 0x90;
-            else if (b0 == 0xF4)
-                high = 0x8F;
-        } else {
-            whole = false;
-            break;
+        char32_t c = 0;
+        const std::ptrdiff_t length = decodeOther(p, end, c);
+        if (length == 0) {
+            m_count = count;
+            return false;
         }
-        if (end - p < length || p[1] < low || p[1] > high) {
-            whole = false;
-            break;
-        }
-        c = (c << 6) | (p[1] & 0x3F);
-        for (std::ptrdiff_t i = 2; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                whole = false;
-                break;
-            }
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        if (!whole)
-            break;
         p += length;
-        keepUnit(c > 0xFFFF ? char16_t(0xFFFF) : char16_t(c));
+        count = keep(c > 0xFFFF ? char16_t(0xFFFF) : char16_t(c), count);
     }
     m_count = count;
-    return whole;
+    return true;
 }
 
 PlateReading PlateFolder::read() const noexcept
