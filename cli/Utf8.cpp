@@ -63,37 +63,17 @@ std::string wellFormedStart(std::string_view bytes, std::size_t limit)
     std::string out;
     const auto *const b = reinterpret_cast<const unsigned char *>(bytes.data());
     for (std::size_t i = 0; i < bytes.size() && i < limit;) {
-        const unsigned lead = b[i];
-        std::size_t length = 1;
-        unsigned low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else if (lead >= 0x80) {
-            length = 0; // a byte no character starts with
-        }
-        // How far the sequence goes on well: a malformed one is replaced as a whole (the
-        // "maximal subpart" that browsers and Python replace with one U+FFFD).
-        std::size_t good = length ? 1 : 0;
-        while (good < length && i + good < bytes.size() && b[i + good] >= (good == 1 ? low : 0x80) &&
-               b[i + good] <= (good == 1 ? high : 0xBF))
-            ++good;
-        if (length && good == length) {
-            if (i + length > limit)
+        const lookup::Decoding d = lookup::decodeUtf8Char(b + i, bytes.size() - i);
+        if (d.status == lookup::Decoded::Whole) {
+            if (i + d.length > limit)
                 break;
-            out.append(bytes.substr(i, length));
-            i += length;
+            out.append(bytes.substr(i, d.length));
         } else {
+            // A malformed sequence is replaced as a whole (the "maximal subpart" that browsers
+            // and Python replace with one U+FFFD).
             out.append("\xEF\xBF\xBD");
-            i += good ? good : 1;
         }
+        i += d.length;
     }
     return out;
 }

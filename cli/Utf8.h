@@ -4,6 +4,8 @@
 // Decoding is strict: a text is taken only when it is well-formed UTF-8 (no overlong forms,
 // no surrogates encoded as UTF-8, nothing above U+10FFFF, no stray or missing continuation
 // bytes), so a malformed line is reported instead of being answered as something else.
+#include "Utf8Char.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,7 +14,7 @@
 
 namespace cli {
 
-// The one decoder: each code point to `emit`; false at the first malformed byte (what came
+// Each code point to `emit`; false at the first malformed byte (what came
 // before it has been emitted).
 template <typename Emit> bool decodeCodePoints(std::string_view bytes, Emit &&emit)
 {
@@ -35,41 +37,11 @@ template <typename Emit> bool decodeCodePoints(std::string_view bytes, Emit &&em
             ++p;
             continue;
         }
-        // The well-formed sequences: the lead byte fixes the length and the range of the
-        // second byte (which is what excludes overlong forms, surrogates and > U+10FFFF).
-        int length;
-        unsigned low = 0x80, high = 0xBF;
-        char32_t c;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            length = 2;
-            c = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3;
-            c = b0 & 0x0F;
-            if (b0 == 0xE0)
-                low = 0xA0;
-            else if (b0 == 0xED)
-                high = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            length = 4;
-            c = b0 & 0x07;
-            if (b0 == 0xF0)
-                low = 0x90;
-            else if (b0 == 0xF4)
-                high = 0x8F;
-        } else {
+        const lookup::Decoding d = lookup::decodeUtf8Char(p, std::size_t(end - p));
+        if (d.status != lookup::Decoded::Whole)
             return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high)
-            return false;
-        c = (c << 6) | (p[1] & 0x3F);
-        for (int i = 2; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        p += length;
-        emit(c);
+        p += d.length;
+        emit(d.c);
     }
     return true;
 }

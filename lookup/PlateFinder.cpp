@@ -1,6 +1,7 @@
 #include "PlateFinder.h"
 
 #include "PlateText.h"
+#include "Utf8Char.h"
 
 #include <memory>
 
@@ -42,60 +43,6 @@ const std::uint8_t *cellKinds()
         return kinds;
     }();
     return table->data();
-}
-
-enum class Decoded { Whole, Bad, Unfinished };
-
-struct Decoding
-{
-    Decoded status;
-    std::uint8_t length; // bytes of the character, or of the ill-formed sequence's maximal part
-    char32_t c;
-};
-
-// One character from the start of `p` (n > 0 bytes). A sequence is cut at its first byte that
-// cannot follow what came before: the bytes before it are one ill-formed sequence.
-inline Decoding decodeOne(const unsigned char *p, std::size_t n) noexcept
-{
-    const unsigned b0 = p[0];
-    if (b0 < 0x80)
-        return {Decoded::Whole, 1, b0};
-    std::uint8_t length;
-    unsigned low = 0x80, high = 0xBF;
-    char32_t c;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        c = b0 & 0x0F;
-        if (b0 == 0xE0)
-            low = 0xA0;
-        else if (b0 == 0xED)
-            high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        c = b0 & 0x07;
-        if (b0 == 0xF0)
-            low = 0x90;
-        else if (b0 == 0xF4)
-            high = 0x8F;
-    } else {
-        return {Decoded::Bad, 1, 0};
-    }
-    if (n < 2)
-        return {Decoded::Unfinished, 1, 0};
-    if (p[1] < low || p[1] > high)
-        return {Decoded::Bad, 1, 0};
-    c = (c << 6) | (p[1] & 0x3F);
-    for (std::uint8_t i = 2; i < length; ++i) {
-        if (n <= i)
-            return {Decoded::Unfinished, i, 0};
-        if ((p[i] & 0xC0) != 0x80)
-            return {Decoded::Bad, i, 0};
-        c = (c << 6) | (p[i] & 0x3F);
-    }
-    return {Decoded::Whole, length, c};
 }
 
 } // namespace
@@ -252,7 +199,7 @@ void PlateFinder::addUtf8(std::string_view piece)
     // A character begun in the last piece, finished (or broken) here.
     while (m_carried > 0 && p != end) {
         m_carry[m_carried] = *p;
-        const Decoding d = decodeOne(m_carry.data(), m_carried + 1);
+        const Decoding d = decodeUtf8Char(m_carry.data(), m_carried + 1);
         if (d.status == Decoded::Unfinished) {
             ++m_carried;
             ++p;
@@ -268,7 +215,7 @@ void PlateFinder::addUtf8(std::string_view piece)
         }
     }
     while (p != end) {
-        const Decoding d = decodeOne(p, std::size_t(end - p));
+        const Decoding d = decodeUtf8Char(p, std::size_t(end - p));
         if (d.status == Decoded::Whole) {
             const char32_t c = d.c;
             p += d.length;

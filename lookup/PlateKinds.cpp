@@ -1,6 +1,7 @@
 #include "PlateKinds.h"
 
 #include "ProvinceNames.h"
+#include "Utf8Char.h"
 
 #include <algorithm>
 #include <bit>
@@ -322,51 +323,6 @@ void PlateFolder::add(std::u16string_view text) noexcept
     }
 }
 
-namespace {
-
-// A character of UTF-8 other than ASCII, at `p` (before `end`): its code point and length, or
-// a length of 0 where the bytes are not well-formed. The lead byte fixes the length and the
-// range of the second byte (which is what excludes overlong forms, surrogates and
-// > U+10FFFF).
-[[gnu::noinline]] std::ptrdiff_t decodeOther(const unsigned char *p, const unsigned char *end,
-                                             char32_t &c) noexcept
-{
-    const unsigned b0 = *p;
-    std::ptrdiff_t length;
-    unsigned low = 0x80, high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        c = b0 & 0x0F;
-        if (b0 == 0xE0)
-            low = 0xA0;
-        else if (b0 == 0xED)
-            high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        c = b0 & 0x07;
-        if (b0 == 0xF0)
-            low = 0x90;
-        else if (b0 == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (end - p < length || p[1] < low || p[1] > high)
-        return 0;
-    c = (c << 6) | (p[1] & 0x3F);
-    for (std::ptrdiff_t i = 2; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (p[i] & 0x3F);
-    }
-    return length;
-}
-
-} // namespace
-
 bool PlateFolder::addUtf8(std::string_view bytes) noexcept
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -387,14 +343,13 @@ bool PlateFolder::addUtf8(std::string_view bytes) noexcept
             p += 3;
             continue;
         }
-        char32_t c = 0;
-        const std::ptrdiff_t length = decodeOther(p, end, c);
-        if (length == 0) {
+        const Decoding d = decodeUtf8Char(p, std::size_t(end - p));
+        if (d.status != Decoded::Whole) {
             m_count = count;
             return false;
         }
-        p += length;
-        count = keep(c > 0xFFFF ? char16_t(0xFFFF) : char16_t(c), count);
+        p += d.length;
+        count = keep(d.c > 0xFFFF ? char16_t(0xFFFF) : char16_t(d.c), count);
     }
     m_count = count;
     return true;

@@ -1,6 +1,7 @@
 // The plate finder over sentences, logs and codes: which plates each text yields, where they
 // stand, and that pieces of any size give the same plates as the whole text.
 #include "PlateFinder.h"
+#include "Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,32 +13,7 @@ namespace {
 using lookup::FoundPlate;
 using lookup::PlateFinder;
 
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+using testing_utf8::utf8;
 
 std::vector<FoundPlate> findUtf16(std::u16string_view text)
 {

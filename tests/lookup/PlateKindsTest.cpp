@@ -5,6 +5,7 @@
 #include "PlateKinds.h"
 #include "PlateTable.h"
 #include "ProvinceNames.h"
+#include "Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -132,37 +133,6 @@ const Case kCases[] = {
      u"不是有效号牌：号码位数过多"},
 };
 
-// The text as UTF-8, as the command line reads it; nothing for a lone surrogate, which UTF-8
-// cannot hold.
-std::optional<std::string> utf8Of(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-            return std::nullopt;
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | c >> 12);
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | c >> 18);
-            out += char(0x80 | (c >> 12 & 0x3F));
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // Read from UTF-16 (the page, the window) and from UTF-8 (the command line's lists), each
 // case gives the same kind or problem, region and line.
 TEST_P(PlateKinds, ReadsKindRegionAndName)
@@ -184,9 +154,9 @@ TEST_P(PlateKinds, ReadsKindRegionAndName)
         EXPECT_EQ(lookup::kindLine(reading), c.shown);
     };
     expect(readPlate(c.text), "UTF-16");
-    if (const auto bytes = utf8Of(c.text)) {
+    if (testing_utf8::hasUtf8(c.text)) {
         lookup::PlateFolder folder;
-        ASSERT_TRUE(folder.addUtf8(*bytes));
+        ASSERT_TRUE(folder.addUtf8(testing_utf8::utf8(c.text)));
         expect(folder.read(), "UTF-8");
     }
 }
