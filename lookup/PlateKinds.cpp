@@ -180,7 +180,7 @@ const ShapeTables kTables = [] {
         reading.large = kShapes[s].large;
         reading.electric = kShapes[s].electric;
         reading.province = 0;
-        t.readings[s] = std::bit_cast<std::uint64_t>(reading);
+        t.readings[s] = __builtin_bit_cast(std::uint64_t, reading);
         std::uint8_t serial = 0;
         t.provinceAt[s] = -1;
         for (std::size_t k = 0; k < pattern.size(); ++k) {
@@ -381,8 +381,10 @@ PlateReading PlateFolder::read() const noexcept
         const char16_t office = kShapes[s].region == PlateRegion::Office ? m_chars[1] : u'\0';
         // The shape's reading with these two put in as numbers: set field by field, the
         // compiler writes the reading out in bytes and reads it back as a word, which stalls.
-        return std::bit_cast<PlateReading>(kTables.readings[s] | std::uint64_t(std::uint8_t(province)) << 24 |
-                                           std::uint64_t(office) << 32);
+        // (The builtin: the web build's library has no std::bit_cast.)
+        return __builtin_bit_cast(PlateReading, kTables.readings[s] |
+                                                    std::uint64_t(std::uint8_t(province)) << 24 |
+                                                    std::uint64_t(office) << 32);
     }
     PlateReading reading;
     reading.problem = diagnose(folded(), m_count);
