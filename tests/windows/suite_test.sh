@@ -27,7 +27,16 @@ status=$?
 set -e
 tr -d '\r' <"$scratch/report.txt" >"$scratch/report" 2>/dev/null || fail "$suite wrote no report"
 cat "$scratch/report"
-[ "$status" -eq 0 ] || fail "$suite: $status failures under Wine"
+# On a loaded machine a suite was once ended with SIGKILL some seconds after it had finished
+# and reported every function passed: only the process's exit under Wine was left, and it
+# passes alone. A kill after a complete report of no failure is taken as the report says; a
+# kill before the end, or any other status, is a failure.
+if [ "$status" -eq 137 ] && grep -q '^\*\*\*\*\*\*\*\*\* Finished testing of ' "$scratch/report" &&
+    grep -q '^Totals: [0-9]* passed, 0 failed' "$scratch/report"; then
+    echo "note: Wine ended $suite with SIGKILL after its report was complete"
+    status=0
+fi
+[ "$status" -eq 0 ] || fail "$suite: exit status $status under Wine"
 # A suite that ran none of its own functions (only Qt Test's initTestCase and cleanupTestCase)
 # must not pass.
 awk '/^PASS +: [A-Za-z0-9_]+::/ && !/::(initTestCase|cleanupTestCase)\(\)/ { ran = 1 } END { exit !ran }' \
