@@ -30,6 +30,18 @@ std::vector<std::u16string_view> regionLines(const PlateReading &reading)
                                          std::u16string_view(&reading.office, 1)));
 }
 
+namespace {
+
+// A valid plate: its region lines, then the name of its kind.
+std::vector<std::u16string> validPlateAnswer(const PlateReading &reading)
+{
+    auto answer = owned(regionLines(reading));
+    answer.push_back(kindLine(reading));
+    return answer;
+}
+
+} // namespace
+
 bool meantAsPlate(const PlateFolder &folded) noexcept
 {
     const std::u16string_view chars = folded.folded();
@@ -41,11 +53,8 @@ std::vector<std::u16string> placeBoxAnswer(std::u16string_view text)
     PlateFolder folded;
     folded.add(text);
     const PlateReading reading = folded.read();
-    if (reading.valid()) {
-        auto answer = owned(regionLines(reading));
-        answer.push_back(kindLine(reading));
-        return answer;
-    }
+    if (reading.valid())
+        return validPlateAnswer(reading);
     if (meantAsPlate(folded)) {
         const std::u16string_view chars = folded.folded();
         auto answer = owned(withoutNoResult(LookupByPlate(chars.substr(0, 1), chars.substr(1, 1))));
@@ -60,11 +69,8 @@ std::optional<std::vector<std::u16string>> plateTextAnswer(std::u16string_view t
     PlateFolder folded;
     folded.add(text);
     const PlateReading reading = folded.read();
-    if (reading.valid()) {
-        auto answer = owned(regionLines(reading));
-        answer.push_back(kindLine(reading));
-        return answer;
-    }
+    if (reading.valid())
+        return validPlateAnswer(reading);
     const auto plain = LookupByPlateText(text);
     if (!meantAsPlate(folded)) {
         if (!plain)
