@@ -5,7 +5,8 @@
 // the reader finds, or none; no text may fit two shapes.
 //
 // Input: the bytes, read twice: as UTF-8 when they are well-formed, and in pairs as UTF-16
-// code units (lone surrogates included).
+// code units (lone surrogates included). The bytes also go straight into the folder as UTF-8,
+// which must take exactly the well-formed ones and read them as the UTF-16 path does.
 #include "PlainRewrite.h"
 #include "PlateShapes.h"
 #include "PlateKinds.h"
