@@ -154,11 +154,12 @@ TEST_P(PlateKinds, ReadsKindRegionAndName)
         EXPECT_EQ(lookup::kindLine(reading), c.shown);
     };
     expect(readPlate(c.text), "UTF-16");
-    if (testing_utf8::hasUtf8(c.text)) {
-        lookup::PlateFolder folder;
-        ASSERT_TRUE(folder.addUtf8(testing_utf8::utf8(c.text)));
+    // A lone surrogate's three bytes are no UTF-8: the reader must refuse them, and read
+    // every other text as its UTF-16 reading says.
+    lookup::PlateFolder folder;
+    ASSERT_EQ(folder.addUtf8(testing_utf8::utf8(c.text)), testing_utf8::hasUtf8(c.text));
+    if (testing_utf8::hasUtf8(c.text))
         expect(folder.read(), "UTF-8");
-    }
 }
 
 // The table the reader folds with is made by visiting only the characters that fold to

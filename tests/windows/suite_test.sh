@@ -33,7 +33,7 @@ cat "$scratch/report"
 # kill before the end, or any other status, is a failure.
 if [ "$status" -eq 137 ] && grep -q '^\*\*\*\*\*\*\*\*\* Finished testing of ' "$scratch/report" &&
     grep -q '^Totals: [0-9]* passed, 0 failed' "$scratch/report"; then
-    echo "note: Wine ended $suite with SIGKILL after its report was complete"
+    echo "note: $suite was ended with SIGKILL after its report was complete"
     status=0
 fi
 [ "$status" -eq 0 ] || fail "$suite: exit status $status under Wine"
