@@ -187,24 +187,11 @@ std::vector<Plate> reference(const std::vector<Character> &text, std::size_t end
     return found;
 }
 
-std::u32string codePoints(std::u16string_view units)
-{
-    std::u32string out;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        out.push_back(c);
-    }
-    return out;
-}
-
 std::vector<Character> charactersOfUtf16(std::u16string_view units)
 {
     std::vector<Character> out;
     std::size_t at = 0;
-    for (const char32_t c : codePoints(units)) {
+    for (const char32_t c : shapes::codePoints(units)) {
         out.push_back({c, at});
         at += c > 0xFFFF ? 2 : 1;
     }
@@ -222,7 +209,7 @@ void compare(const std::vector<Plate> &expected, const std::vector<lookup::Found
     for (std::size_t i = 0; i < found.size(); ++i) {
         const Plate &e = expected[i];
         const lookup::FoundPlate &f = found[i];
-        if (codePoints(f.written) != e.written || codePoints(f.folded) != e.folded)
+        if (shapes::codePoints(f.written) != e.written || shapes::codePoints(f.folded) != e.folded)
             plain::failOn(target, "the finder finds another plate", bytes, units);
         const std::size_t start = utf8 ? f.start.bytes : f.start.units;
         const std::size_t end = utf8 ? f.end.bytes : f.end.units;

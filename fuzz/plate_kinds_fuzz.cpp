@@ -21,6 +21,7 @@
 
 namespace {
 
+using shapes::codePoints;
 using shapes::Pattern;
 using shapes::patterns;
 using shapes::ReferenceKind;
@@ -66,19 +67,6 @@ std::optional<ReferenceKind> referenceKind(const std::u32string &text, std::stri
         found = p.kind;
     }
     return found;
-}
-
-std::u32string codePoints(std::u16string_view units)
-{
-    std::u32string out;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        out.push_back(c);
-    }
-    return out;
 }
 
 void check(std::u16string_view units, std::string_view bytes)
