@@ -161,55 +161,62 @@ struct ShapeTables
     std::array<std::uint64_t, std::size(kShapes)> readings{};
 };
 
-const ShapeTables kTables = [] {
-    ShapeTables t;
-    for (std::size_t e = 0; e < 0x80; ++e)
-        t.classes[e] = asciiClasses(char16_t(e));
-    const auto &provinces = PlateTable::provinces();
-    for (std::size_t i = 0; i < provinces.size(); ++i)
-        t.classes[kFirstProvinceEntry + i] = slotBits(u'p') | literalBit(provinces[i].front());
-    for (std::size_t i = 0; i < kLiterals.size(); ++i)
-        t.classes[kFirstProvinceEntry + provinces.size() + i] = literalBit(kLiterals[i]);
-    for (std::size_t s = 0; s < std::size(kShapes); ++s) {
-        const std::u16string_view pattern = kShapes[s].pattern;
-        const ShapeSet bit = ShapeSet(1u << s);
-        PlateReading reading;
-        reading.problem = PlateProblem::None;
-        reading.kind = kShapes[s].kind;
-        reading.region = kShapes[s].region;
-        reading.large = kShapes[s].large;
-        reading.electric = kShapes[s].electric;
-        reading.province = 0;
-        t.readings[s] = __builtin_bit_cast(std::uint64_t, reading);
-        std::uint8_t serial = 0;
-        t.provinceAt[s] = -1;
-        for (std::size_t k = 0; k < pattern.size(); ++k) {
-            const Classes need = slotBits(pattern[k]);
-            for (std::size_t e = 0; e < 256; ++e)
-                t.admits[k][e] |= t.classes[e] & need ? bit : 0;
-            serial |= pattern[k] == u's' ? std::uint8_t(1u << k) : 0;
-            if (t.provinceAt[s] < 0 && (pattern[k] == u'p' || pattern[k] == u'粤'))
-                t.provinceAt[s] = int(k);
+// Made when a whole plate is first read, not as every program that links the lookups starts
+// (the window never reads one): some 190,000 instructions.
+const ShapeTables &shapeTables() noexcept
+{
+    static const ShapeTables tables = [] {
+        ShapeTables t;
+        for (std::size_t e = 0; e < 0x80; ++e)
+            t.classes[e] = asciiClasses(char16_t(e));
+        const auto &provinces = PlateTable::provinces();
+        for (std::size_t i = 0; i < provinces.size(); ++i)
+            t.classes[kFirstProvinceEntry + i] = slotBits(u'p') | literalBit(provinces[i].front());
+        for (std::size_t i = 0; i < kLiterals.size(); ++i)
+            t.classes[kFirstProvinceEntry + provinces.size() + i] = literalBit(kLiterals[i]);
+        for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+            const std::u16string_view pattern = kShapes[s].pattern;
+            const ShapeSet bit = ShapeSet(1u << s);
+            PlateReading reading;
+            reading.problem = PlateProblem::None;
+            reading.kind = kShapes[s].kind;
+            reading.region = kShapes[s].region;
+            reading.large = kShapes[s].large;
+            reading.electric = kShapes[s].electric;
+            reading.province = 0;
+            t.readings[s] = __builtin_bit_cast(std::uint64_t, reading);
+            std::uint8_t serial = 0;
+            t.provinceAt[s] = -1;
+            for (std::size_t k = 0; k < pattern.size(); ++k) {
+                const Classes need = slotBits(pattern[k]);
+                for (std::size_t e = 0; e < 256; ++e)
+                    t.admits[k][e] |= t.classes[e] & need ? bit : 0;
+                serial |= pattern[k] == u's' ? std::uint8_t(1u << k) : 0;
+                if (t.provinceAt[s] < 0 && (pattern[k] == u'p' || pattern[k] == u'粤'))
+                    t.provinceAt[s] = int(k);
+            }
+            if (pattern.size() < 8)
+                t.admits[pattern.size()][kEndEntry] |= bit;
+            t.ofLength[pattern.size()] |= bit;
+            if (std::popcount(serial) < 3)
+                continue;
+            std::size_t g = 0;
+            while (g < t.serialCount && t.serials[g].positions != serial)
+                ++g;
+            if (g == t.serialCount)
+                t.serials.at(t.serialCount++).positions =
+                    serial; // at(): more than four would throw at start-up
+            t.serials[g].shapes |= bit;
         }
-        if (pattern.size() < 8)
-            t.admits[pattern.size()][kEndEntry] |= bit;
-        t.ofLength[pattern.size()] |= bit;
-        if (std::popcount(serial) < 3)
-            continue;
-        std::size_t g = 0;
-        while (g < t.serialCount && t.serials[g].positions != serial)
-            ++g;
-        if (g == t.serialCount)
-            t.serials.at(t.serialCount++).positions = serial; // at(): more than four would throw at start-up
-        t.serials[g].shapes |= bit;
-    }
-    return t;
-}();
+        return t;
+    }();
+    return tables;
+}
 
 // Whether the character can stand where a shape has `slot`.
 bool fits(char16_t c, char16_t slot) noexcept
 {
-    return kTables.classes[kPlateEntryOfUnit[c]] & slotBits(slot);
+    return shapeTables().classes[kPlateEntryOfUnit[c]] & slotBits(slot);
 }
 
 // The characters of `serial` that break its rules, if any: I or O first (a person's 0 or 1),
@@ -358,14 +365,15 @@ bool PlateFolder::addUtf8(std::string_view bytes) noexcept
 PlateReading PlateFolder::read() const noexcept
 {
     // Positions past the text hold kEndEntry: a seven-character text meets it at position 7.
-    ShapeSet fit = kTables.ofLength[m_count];
+    const ShapeTables &tables = shapeTables();
+    ShapeSet fit = tables.ofLength[m_count];
     unsigned letters = 0;
     for (std::size_t k = 0; k < 8; ++k) {
-        fit &= kTables.admits[k][m_entries[k]];
+        fit &= tables.admits[k][m_entries[k]];
         letters |= (m_entries[k] >= u'A' && m_entries[k] <= u'Z' ? 1u : 0u) << k;
     }
-    for (std::size_t g = 0; g < kTables.serialCount; ++g) {
-        const auto &serial = kTables.serials[g];
+    for (std::size_t g = 0; g < tables.serialCount; ++g) {
+        const auto &serial = tables.serials[g];
         unsigned found = letters & serial.positions;
         found &= found - 1; // two letters off: any left are too many
         found &= found - 1;
@@ -376,13 +384,13 @@ PlateReading PlateFolder::read() const noexcept
         const auto s = std::size_t(std::countr_zero(fit));
         // The abbreviation's entry tells its index. Every shape whose region is an office opens
         // with the abbreviation and the office letter.
-        const int at = kTables.provinceAt[s];
+        const int at = tables.provinceAt[s];
         const int province = at < 0 ? -1 : m_entries[std::size_t(at)] - kFirstProvinceEntry;
         const char16_t office = kShapes[s].region == PlateRegion::Office ? m_chars[1] : u'\0';
         // The shape's reading with these two put in as numbers: set field by field, the
         // compiler writes the reading out in bytes and reads it back as a word, which stalls.
         // (The builtin: the web build's library has no std::bit_cast.)
-        return __builtin_bit_cast(PlateReading, kTables.readings[s] |
+        return __builtin_bit_cast(PlateReading, tables.readings[s] |
                                                     std::uint64_t(std::uint8_t(province)) << 24 |
                                                     std::uint64_t(office) << 32);
     }
