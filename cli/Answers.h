@@ -3,11 +3,13 @@
 // The window's two queries with their answers as UTF-8 table lines, remembered so that a
 // long list asks the table once per distinct query.
 #include "Lookups.h"
+#include "PlateKinds.h"
 #include "PlateTable.h"
 #include "PlateText.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <forward_list>
 #include <functional>
 #include <optional>
@@ -60,6 +62,8 @@ public:
     // text is not a plate. A plate of only an abbreviation asks where such plates are issued:
     // the lines of that province, not those of others that mention it.
     std::optional<Answer> query(QueryKind kind, std::u16string_view text);
+    // The one line of a plate answered by its kind (lookup::answeredByKind): its kind line.
+    Answer byKind(const lookup::PlateReading &reading);
 
 private:
     using Lines = std::vector<std::string_view>;
@@ -91,6 +95,14 @@ private:
     {
         return province * kAsciiLetters + lookup::upperAscii(letter);
     }
+    // byKind's lines, made when first asked for: a kind line tells no more than the kind, its
+    // size and power, and the province.
+    struct KindLine
+    {
+        std::string utf8;
+        std::string_view line;
+    };
+    std::unordered_map<std::uint32_t, KindLine> m_kindLines;
 };
 
 } // namespace cli

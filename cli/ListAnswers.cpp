@@ -2,6 +2,7 @@
 
 #include "RawIo.h"
 #include "Utf8.h"
+#include "Utf8Char.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,6 +31,18 @@ bool isBlankUtf8(std::string_view bytes) noexcept
             return false;
     }
     return true;
+}
+
+// The last character of well-formed UTF-8 that is not empty, as the plate folder keeps it
+// (U+FFFF for one beyond the Basic Multilingual Plane).
+char16_t lastCharacter(std::string_view bytes) noexcept
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    std::size_t at = bytes.size() - 1;
+    while (at > 0 && (b[at] & 0xC0) == 0x80)
+        --at;
+    const lookup::Decoding d = lookup::decodeUtf8Char(b + at, bytes.size() - at);
+    return d.c > 0xFFFF ? char16_t(0xFFFF) : char16_t(d.c);
 }
 
 // usualPlate, kept file-local for the list's own use, where the compiler folds it into the
@@ -86,8 +99,18 @@ template <bool kFacts> void ListAnswers::answerLine(std::string_view bytes)
     }
     std::optional<Answer> answer;
     if (m_kind == QueryKind::Plate) {
-        if (const auto usual = readUsualPlate(bytes))
-            answer = m_answers.plate({usual->province, std::u16string_view(&usual->letter, 1)});
+        if (const auto usual = readUsualPlate(bytes)) {
+            // Its first two characters answer it, unless it may be a plate whose kind names no
+            // office, which only a few last characters can end.
+            if (lookup::mayEndPlateAnsweredByKind(lastCharacter(bytes))) {
+                lookup::PlateFolder whole;
+                whole.addUtf8(bytes);
+                if (const auto reading = whole.read(); lookup::answeredByKind(reading))
+                    answer = m_answers.byKind(reading);
+            }
+            if (!answer)
+                answer = m_answers.plate({usual->province, std::u16string_view(&usual->letter, 1)});
+        }
     }
     if (!answer) {
         const char16_t *const end = decodeUtf8(bytes, m_text.data());
@@ -99,7 +122,11 @@ template <bool kFacts> void ListAnswers::answerLine(std::string_view bytes)
         const std::u16string_view text(m_text.data(), std::size_t(end - m_text.data()));
         if (std::ranges::all_of(text, isBlank))
             return;
-        answer = m_answers.query(m_kind, text);
+        if (const auto reading = m_kind == QueryKind::Plate ? lookup::readPlate(text) : lookup::PlateReading{};
+            lookup::answeredByKind(reading))
+            answer = m_answers.byKind(reading);
+        else
+            answer = m_answers.query(m_kind, text);
         if (!answer) {
             complain("line " + std::to_string(m_lineNumber) + ": not a plate: " + quoted(bytes));
             m_status = Status::Failed;
@@ -173,7 +200,7 @@ void ListAnswers::longPiece(std::string_view bytes)
     m_long.blank = m_long.blank && m_long.valid && isBlankUtf8(bytes);
     // Separators may pad a whole plate to any length; the folder keeps the few characters its
     // reading needs, and once the text is longer than any plate the rest is not decoded.
-    if (m_long.valid && m_format != Format::Lines && m_kind == QueryKind::Plate && !m_long.plate.settled()) {
+    if (m_long.valid && m_kind == QueryKind::Plate && !m_long.plate.settled()) {
         std::u16string piece;
         decodeUtf8(bytes, piece);
         m_long.plate.add(piece);
@@ -196,6 +223,11 @@ void ListAnswers::endLongLine()
     if (m_long.blank)
         return; // skipped, as a short blank line is
     const lookup::PlateReading reading = m_long.plate.read();
+    if (!facts && m_kind == QueryKind::Plate && lookup::answeredByKind(reading)) {
+        // Separators may pad it to any length: the start of the line stands for it in its row.
+        m_out.putRow(wellFormedStart(m_long.start, kLongestQuote), m_answers.byKind(reading)[0]);
+        return;
+    }
     if (facts && m_kind == QueryKind::Plate && reading.valid()) {
         putFacts(shown, plateFacts(m_answers, reading, {}, std::nullopt));
         return;

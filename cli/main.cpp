@@ -28,7 +28,9 @@ constexpr std::string_view kUsage =
     "\n"
     "  tavelnor-lookup PLATE...          the table lines for each plate: 粤B12345, 粤B·12345,\n"
     "                                    \"粤 b 12345\", 粤B-D12345, or only the start, 粤b;\n"
-    "                                    a lone abbreviation, 京, gives that province's lines\n"
+    "                                    a lone abbreviation, 京, gives that province's lines;\n"
+    "                                    a whole plate whose kind names no office gives its\n"
+    "                                    kind line: WJ粤1006X, 武警号牌 广东省\n"
     "  tavelnor-lookup --place TEXT...   the table lines for each place: 北京, 四川省\n"
     "  tavelnor-lookup [--place] < LIST  one query a line; answers as rows QUERY<TAB>LINE,\n"
     "                                    or QUERY<TAB> when nothing matched\n"
@@ -60,8 +62,9 @@ constexpr std::string_view kUsage =
     "A query longer than 4096 bytes matches nothing: it is not a plate, or no place.\n"
     "\n"
     "Exit status: 0 when every query matched, 1 when some matched nothing, 2 for a usage\n"
-    "error, a query that is not a plate, or unreadable input. With --json or --kind a\n"
-    "well-formed plate of a known kind counts as matched, even with no table line.\n"
+    "error, a query that is not a plate, or unreadable input. A whole plate answered by\n"
+    "its kind line counts as matched; with --json or --kind so does every well-formed\n"
+    "plate of a known kind, even with no table line.\n"
     "With --find: 0 when a plate was found, 1 when none was, 2 for a usage error, a file\n"
     "that cannot be read, or text that is not UTF-8 (iconv converts GB18030 first).\n";
 
@@ -73,6 +76,7 @@ Status usageError(std::string_view message)
 }
 
 // The one-shot form: each query's lines on standard output, a message for those with none.
+// A whole plate whose kind names no office (WJ粤1006X) is answered by its kind line instead.
 // With --json or --kind every query is also read as a whole plate, and each gets its object
 // or its kind line; a well-formed plate of a known kind is answered even where the table
 // lines alone would say no match or no plate.
@@ -98,10 +102,13 @@ Status answerArguments(QueryKind kind, Format format, const std::vector<std::str
                 facts.kindLines(notUtf8Facts());
             continue;
         }
-        const lookup::PlateReading reading = plates ? lookup::readPlate(text) : lookup::PlateReading{};
+        const lookup::PlateReading reading =
+            kind == QueryKind::Plate ? lookup::readPlate(text) : lookup::PlateReading{};
         std::optional<Answer> answer;
         if (plates && reading.valid()) {
             // answered below from the reading
+        } else if (lookup::answeredByKind(reading)) {
+            answer = answers.byKind(reading);
         } else if (query.size() > kLongestQuery) {
             const std::string longer = " (longer than " + std::to_string(kLongestQuery) + " bytes): ";
             if (kind == QueryKind::Plate) {

@@ -406,6 +406,25 @@ PlateReading readPlate(std::u16string_view text) noexcept
     return folder.read();
 }
 
+bool mayEndPlateAnsweredByKind(char16_t last) noexcept
+{
+    // By entry: the last positions of the shapes that open with an abbreviation and name no
+    // office.
+    static const std::array<bool, 256> ends = [] {
+        const ShapeTables &tables = shapeTables();
+        std::array<bool, 256> found{};
+        for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+            const std::u16string_view pattern = kShapes[s].pattern;
+            if (kShapes[s].region == PlateRegion::Office || tables.provinceAt[s] != 0)
+                continue;
+            for (std::size_t e = 0; e < found.size(); ++e)
+                found[e] = found[e] || (tables.classes[e] & slotBits(pattern.back())) != 0;
+        }
+        return found;
+    }();
+    return ends[kPlateEntryOfUnit[last]];
+}
+
 std::string_view kindCode(PlateKind kind) noexcept
 {
     switch (kind) {

@@ -163,6 +163,19 @@ private:
 
 PlateReading readPlate(std::u16string_view text) noexcept;
 
+// Whether a plate is answered by its kind line rather than by table lines: a valid plate
+// whose kind names no office (WJ粤1006X, 189001使, 京X2345应急). The table's lines for its
+// first two characters would be none, or another plate's (粤X is the fire service's letter).
+inline bool answeredByKind(const PlateReading &reading) noexcept
+{
+    return reading.valid() && reading.region != PlateRegion::Office;
+}
+
+// Whether a text that opens with an abbreviation and ends with `last` may be such a plate
+// (粤12345领, 京X2345应急): only then must a reader that answers the usual plate from its
+// first two characters read the whole text.
+bool mayEndPlateAnsweredByKind(char16_t last) noexcept;
+
 // The stable code of a kind or a problem (new-energy, too-short), ASCII.
 std::string_view kindCode(PlateKind kind) noexcept;
 std::string_view problemCode(PlateProblem problem) noexcept;

@@ -156,6 +156,21 @@ const Case kCases[] = {
      0},
     {"abbreviation alone, named in another province", {"京"}, "", kJingAll, "", 0},
     {"abbreviation and separators", {"京· "}, "", kJingAll, "", 0},
+    // A whole plate whose kind names no office is answered by its kind line, as --kind reads
+    // it; 粤X is the fire service's letter there, not the office of the 粤X table line.
+    {"plates of kinds with no office",
+     {"WJ粤1006X", "189001使", "京X2345应急", "粤X2345应急", "民航B9016", "VA12345", "粤12345领"},
+     "",
+     "武警号牌 广东省\n使馆汽车号牌\n应急救援车辆号牌 北京市\n应急救援车辆号牌 广东省\n民航号牌\n军队号牌\n"
+     "领馆汽车号牌 广东省\n",
+     "",
+     0},
+    {"plates of kinds with an office keep the table's answer",
+     {"粤A1234领", "粤X12345", "京Z00000"},
+     "",
+     "粤A广东省（粤）广州市\n粤X广东省（粤）顺德区\n",
+     "no match: 京Z00000",
+     1},
     // Places.
     {"place", {"--place", "青岛"}, "", "鲁B山东省（鲁）青岛市\n鲁U山东省（鲁）青岛市增补\n", "", 0},
     {"place words removed",
@@ -238,6 +253,14 @@ const Case kCases[] = {
      "京A1\t" + kJingA + "\n粤B2\t" + kYueB + "\n",
      "line 2: not a plate: ABC",
      2},
+    {"list with plates of kinds with no office",
+     {},
+     "WJ粤1006X\n粤X2345应急\n京Z00000\n粤·12345领\nWJ" + std::string(5000, ' ') + "粤1006X\n",
+     "WJ粤1006X\t武警号牌 广东省\n粤X2345应急\t应急救援车辆号牌 广东省\n京Z00000\t\n粤·12345领\t领馆汽车号牌 "
+     "广东省\nWJ" +
+         std::string(62, ' ') + "\t武警号牌 广东省\n",
+     "",
+     1},
     {"list of places",
      {"--place"},
      "青岛\n火星\n",
