@@ -102,7 +102,8 @@ template <bool kFacts> void ListAnswers::answerLine(std::string_view bytes)
         if (const auto usual = readUsualPlate(bytes)) {
             // Its first two characters answer it, unless it may be a plate whose kind names no
             // office, which only a few last characters can end.
-            if (lookup::mayEndPlateAnsweredByKind(lastCharacter(bytes))) {
+            const auto lastByte = static_cast<unsigned char>(bytes.back());
+            if (lookup::mayEndPlateAnsweredByKind(lastByte < 0x80 ? lastByte : lastCharacter(bytes))) {
                 lookup::PlateFolder whole;
                 whole.addUtf8(bytes);
                 if (const auto reading = whole.read(); lookup::answeredByKind(reading))

@@ -133,6 +133,20 @@ static_assert(kEntries <= 256);
 static_assert(sizeof(PlateReading) == 8 && offsetof(PlateReading, province) == 3 &&
               offsetof(PlateReading, office) == 4 && std::endian::native == std::endian::little);
 
+// What an entry can stand for: its classes and literal bits.
+Classes entryClasses(std::size_t entry) noexcept
+{
+    if (entry < 0x80)
+        return asciiClasses(char16_t(entry));
+    const auto &provinces = PlateTable::provinces();
+    if (entry >= kFirstProvinceEntry && entry < kFirstProvinceEntry + provinces.size())
+        return slotBits(u'p') | literalBit(provinces[entry - kFirstProvinceEntry].front());
+    if (const std::size_t literal = entry - kFirstProvinceEntry - provinces.size();
+        entry >= kFirstProvinceEntry + provinces.size() && literal < kLiterals.size())
+        return literalBit(kLiterals[literal]);
+    return 0;
+}
+
 // A set of shapes, one bit for each of kShapes.
 using ShapeSet = std::uint32_t;
 static_assert(std::size(kShapes) <= 32);
@@ -167,13 +181,8 @@ const ShapeTables &shapeTables() noexcept
 {
     static const ShapeTables tables = [] {
         ShapeTables t;
-        for (std::size_t e = 0; e < 0x80; ++e)
-            t.classes[e] = asciiClasses(char16_t(e));
-        const auto &provinces = PlateTable::provinces();
-        for (std::size_t i = 0; i < provinces.size(); ++i)
-            t.classes[kFirstProvinceEntry + i] = slotBits(u'p') | literalBit(provinces[i].front());
-        for (std::size_t i = 0; i < kLiterals.size(); ++i)
-            t.classes[kFirstProvinceEntry + provinces.size() + i] = literalBit(kLiterals[i]);
+        for (std::size_t e = 0; e < t.classes.size(); ++e)
+            t.classes[e] = entryClasses(e);
         for (std::size_t s = 0; s < std::size(kShapes); ++s) {
             const std::u16string_view pattern = kShapes[s].pattern;
             const ShapeSet bit = ShapeSet(1u << s);
@@ -319,6 +328,31 @@ const std::array<std::uint8_t, 0x10000> kPlateEntryOfUnit = [] {
     return entries;
 }();
 
+// The last positions of the shapes that open with an abbreviation and name no office.
+const std::array<bool, 256> kEndsPlateAnsweredByKind = [] {
+    std::array<bool, 256> ends{};
+    for (const Shape &shape : kShapes) {
+        // Another file's tables may not be made yet: the abbreviations' own list says which
+        // character is one.
+        const char16_t first = shape.pattern.front();
+        const bool opensWithProvince =
+            first == u'p' || std::ranges::any_of(PlateTable::provinces(),
+                                                 [first](std::u16string_view p) { return p.front() == first; });
+        if (shape.region == PlateRegion::Office || !opensWithProvince)
+            continue;
+        // A character spelled out is its own entry; a class is looked for in every entry (each
+        // program pays for this as it starts, so only where a shape asks for it).
+        const char16_t last = shape.pattern.back();
+        if (kClassNames.find(last) == kClassNames.npos) {
+            ends[kPlateEntryOfUnit[last]] = true;
+            continue;
+        }
+        for (std::size_t e = 0; e < ends.size(); ++e)
+            ends[e] = ends[e] || (entryClasses(e) & slotBits(last)) != 0;
+    }
+    return ends;
+}();
+
 void PlateFolder::add(std::u16string_view text) noexcept
 {
     for (std::size_t i = 0; i < text.size() && !settled(); ++i) {
@@ -404,25 +438,6 @@ PlateReading readPlate(std::u16string_view text) noexcept
     PlateFolder folder;
     folder.add(text);
     return folder.read();
-}
-
-bool mayEndPlateAnsweredByKind(char16_t last) noexcept
-{
-    // By entry: the last positions of the shapes that open with an abbreviation and name no
-    // office.
-    static const std::array<bool, 256> ends = [] {
-        const ShapeTables &tables = shapeTables();
-        std::array<bool, 256> found{};
-        for (std::size_t s = 0; s < std::size(kShapes); ++s) {
-            const std::u16string_view pattern = kShapes[s].pattern;
-            if (kShapes[s].region == PlateRegion::Office || tables.provinceAt[s] != 0)
-                continue;
-            for (std::size_t e = 0; e < found.size(); ++e)
-                found[e] = found[e] || (tables.classes[e] & slotBits(pattern.back())) != 0;
-        }
-        return found;
-    }();
-    return ends[kPlateEntryOfUnit[last]];
 }
 
 std::string_view kindCode(PlateKind kind) noexcept

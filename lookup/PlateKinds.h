@@ -174,7 +174,11 @@ inline bool answeredByKind(const PlateReading &reading) noexcept
 // Whether a text that opens with an abbreviation and ends with `last` may be such a plate
 // (粤12345领, 京X2345应急): only then must a reader that answers the usual plate from its
 // first two characters read the whole text.
-bool mayEndPlateAnsweredByKind(char16_t last) noexcept;
+extern const std::array<bool, 256> kEndsPlateAnsweredByKind; // by entry
+inline bool mayEndPlateAnsweredByKind(char16_t last) noexcept
+{
+    return kEndsPlateAnsweredByKind[kPlateEntryOfUnit[last]];
+}
 
 // The stable code of a kind or a problem (new-energy, too-short), ASCII.
 std::string_view kindCode(PlateKind kind) noexcept;
