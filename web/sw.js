@@ -3,8 +3,8 @@
 // files, takes over and drops the old cache, and the visit after that shows the new release.
 'use strict';
 const CACHE = 'tavelnor-@TAVELNOR_RELEASE@';
-const FILES = ['./', 'index.html', 'page.css', 'page.js', 'lookups.wasm', 'manifest.webmanifest', 'icon-192.png',
-    'icon-512.png'];
+const FILES = ['./', 'index.html', 'page.css', 'errors.js', 'page.js', 'lookups.wasm', 'manifest.webmanifest',
+    'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
     // 'reload': straight from the server, never from a copy the browser kept of the old release.

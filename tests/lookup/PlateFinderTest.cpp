@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -231,13 +232,44 @@ TEST(PlateFinder, PlatesLeaveBeforeTheTextEnds)
 
 TEST(PlateFinder, EndlessTextHoldsNoMore)
 {
+    // A plate takes at most nine characters (eight and a separator); with the one after it,
+    // ten decide it. So each plate leaves by the tenth character from its start, however
+    // long the text and however it is cut. Letters and digits after each plate (past its
+    // boundary) keep it from being decided any sooner.
+    constexpr std::uint64_t kDecidedWithin = 10;
+    struct Late
+    {
+        std::u16string plate;
+        std::uint64_t start, reportedAt;
+    };
+    std::vector<Late> late;
     std::size_t count = 0;
-    PlateFinder finder([&count](const FoundPlate &) { ++count; });
-    const std::string block = std::string(4000, '7') + "粤B12345 " + std::string(4000, 'x');
-    for (int i = 0; i < 200; ++i)
-        finder.addUtf8(block);
-    finder.finish();
-    EXPECT_EQ(count, 200u);
+    const PlateFinder *seen = nullptr;
+    PlateFinder finder([&](const FoundPlate &plate) {
+        ++count;
+        const std::uint64_t at = seen->position().points;
+        if (at > plate.start.points + kDecidedWithin)
+            late.push_back({plate.written, plate.start.points, at});
+    });
+    seen = &finder;
+    // Plates of seven, eight and nine characters, each before a boundary (a separator or a
+    // Chinese character) and then a run of letters and digits.
+    const std::string block = std::string(4000, '7') + "粤B12345 " + std::string(4000, 'x') +
+                              "。京·X2345应急 x7x7x7x7x7，WJ粤1006X·x7x7x7x7x7、粤BD12345的AB1234567";
+    constexpr std::size_t kBlocks = 200, kPlatesInBlock = 4;
+    for (const std::size_t piece : {std::size_t(1), std::size_t(5), block.size()}) {
+        count = 0;
+        for (std::size_t i = 0; i < kBlocks; ++i) {
+            for (std::size_t at = 0; at < block.size(); at += piece)
+                finder.addUtf8(std::string_view(block).substr(at, piece));
+            ASSERT_EQ(count, (i + 1) * kPlatesInBlock) << "pieces of " << piece << " bytes";
+        }
+        finder.finish();
+        EXPECT_EQ(count, kBlocks * kPlatesInBlock);
+        ASSERT_TRUE(late.empty()) << "pieces of " << piece << " bytes: " << utf8(late[0].plate)
+                                  << " from character " << late[0].start << " left at character "
+                                  << late[0].reportedAt;
+    }
 }
 
 } // namespace

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -163,19 +166,34 @@ TEST_P(PlateKinds, ReadsKindRegionAndName)
 }
 
 // The table the reader folds with is made by visiting only the characters that fold to
-// something else; every character of the BMP must fold by it as foldPlateChar says.
+// something else; every character of the BMP must fold by it as foldPlateChar says. One that
+// folds to no ASCII is a character no plate holds, or an abbreviation or a character a shape
+// spells out, each with an entry of its own: none reads as a separator or the text's end.
 TEST(PlateKinds, FoldingTableAgreesWithFoldPlateChar)
 {
+    std::u16string expectedOwn = u"学挂警试超港澳领使应急民航";
+    for (const std::u16string_view province : lookup::PlateTable::provinces())
+        expectedOwn += province.front();
+    std::u16string own;
+    std::map<std::uint8_t, char32_t> owners;
     for (char32_t unit = 0; unit < 0x10000; ++unit) {
         const char32_t folded = lookup::foldPlateChar(unit);
         const std::uint8_t entry = lookup::kPlateEntryOfUnit[unit];
-        if (folded == lookup::kDropped)
+        if (folded == lookup::kDropped) {
             ASSERT_EQ(entry, lookup::kDroppedEntry) << std::hex << unsigned(unit);
-        else if (folded < 0x80)
+        } else if (folded < 0x80) {
             ASSERT_EQ(entry, folded) << std::hex << unsigned(unit);
-        else
-            ASSERT_GE(entry, lookup::kOtherEntry) << std::hex << unsigned(unit);
+        } else if (entry != lookup::kOtherEntry) {
+            ASSERT_GT(entry, lookup::kEndEntry) << std::hex << unsigned(unit);
+            const auto [other, first] = owners.emplace(entry, unit);
+            ASSERT_TRUE(first) << std::hex << unsigned(unit) << " and " << unsigned(other->second)
+                               << " share entry " << unsigned(entry);
+            own += char16_t(unit);
+        }
     }
+    std::ranges::sort(own);
+    std::ranges::sort(expectedOwn);
+    EXPECT_EQ(testing_utf8::utf8(own), testing_utf8::utf8(expectedOwn));
 }
 
 // Bytes that are not UTF-8 are told apart from those that are, by Unicode's table of

@@ -45,8 +45,7 @@ HOSTILE = [
 
 def no_errors(browser, what):
     logged = browser.errors()
-    if logged is not None:
-        check(not logged, f"{what}: no console error {logged[:1]}")
+    check(not logged, f"{what}: no error in the page or on the console {logged[:3]}")
 
 
 def main():

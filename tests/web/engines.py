@@ -23,6 +23,9 @@ from webpage import WAIT_S, chromium
 NAMES = ("chromium", "webkit", "firefox")
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+# The page's own record of its errors (web/errors.js), read and emptied; null where it has none.
+PAGE_ERRORS = "const kept = window.pageErrors; return Array.isArray(kept) ? kept.splice(0) : null;"
+
 
 class Browser:
     """What the shared tests ask of an engine. Scripts are function bodies, as Selenium's
@@ -52,10 +55,23 @@ class Browser:
     def screenshot(self, path):
         raise NotImplementedError
 
-    def errors(self):
+    def console_errors(self):
         """The console's errors since the last call, or None where the engine's driver cannot
         read the console."""
         raise NotImplementedError
+
+    def page_errors(self):
+        """The errors the page itself has seen since the last call (web/errors.js: uncaught
+        exceptions, files that failed to load, unhandled rejections, what the page's
+        Content-Security-Policy blocked), in every engine. Only the document now shown: read
+        them before the page is left. A page that kept no record is an error too."""
+        kept = self.script(PAGE_ERRORS)
+        return ["the page kept no record of its errors: web/errors.js did not run"] if kept is None else kept
+
+    def errors(self):
+        """Every error since the last call: the page's own record, and the console's where the
+        engine's driver reads it."""
+        return self.page_errors() + (self.console_errors() or [])
 
 
 class SeleniumBrowser(Browser):
@@ -91,7 +107,7 @@ class SeleniumBrowser(Browser):
             "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));")
         self.driver.save_screenshot(path)
 
-    def errors(self):
+    def console_errors(self):
         if self.name != "chromium":
             return None  # WebKitWebDriver has no log endpoint
         return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
@@ -135,7 +151,7 @@ class FirefoxBrowser(Browser):
     def screenshot(self, path):
         self._call("screenshot", path=os.path.abspath(path))
 
-    def errors(self):
+    def console_errors(self):
         return self._call("errors")
 
 

@@ -137,14 +137,14 @@ def unloadable(name, browser, scratch):
             with open(wasm, "wb") as f:
                 f.write(content)
         server = Server(folder)
-        browser.errors()
+        browser.console_errors()
         browser.get(server.url + "#粤B")
         try:
             wait_until(browser, "return document.getElementById('Memo_show').textContent !== ''", "a line shown")
         except TimeoutError:
             pass
         check(memo(browser) == [UNAVAILABLE], f"{name}: with the module {what}, the page says {memo(browser)}")
-        logged = browser.errors()
+        logged = browser.console_errors()
         if logged is not None:
             check(any("could not be loaded" in e for e in logged),
                   f"{name}: with the module {what}, the console has the reason {logged[:2]}")

@@ -11,7 +11,7 @@ import tempfile
 
 from webpage import WEB_DIR, Server, check, chromium, errors, finish, memo, open_page, wait_until
 
-PAGE = ["index.html", "page.css", "page.js", "lookups.wasm", "manifest.webmanifest", "sw.js"]
+PAGE = ["index.html", "page.css", "errors.js", "page.js", "lookups.wasm", "manifest.webmanifest", "sw.js"]
 IMAGES = ["icon-192.png", "icon-512.png"]
 RELEASE = os.environ["TAVELNOR_EXPECTED_RELEASE"]
 JING_A = ["京A北京市（京）北京市"]
