@@ -254,6 +254,12 @@ std::string footPiece(std::size_t index)
 
 } // namespace
 
+void appendJsonString(std::string &out, std::string_view utf8)
+{
+    StringSink sink{out};
+    jsonString(sink, utf8);
+}
+
 void FactsWriter::string(std::string_view utf8)
 {
     jsonString(m_out, utf8);

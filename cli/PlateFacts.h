@@ -40,6 +40,10 @@ PlateFacts plateFacts(Answers &answers, const lookup::PlateReading &reading, std
 // The facts of a query whose bytes are not UTF-8.
 PlateFacts notUtf8Facts();
 
+// Appends `utf8` as a JSON string, quotes included: how every string of every JSON object is
+// written (the "file" key of --find too), so that all escape alike.
+void appendJsonString(std::string &out, std::string_view utf8);
+
 // The query as JSON and --kind rows show it: as given, or, when it is not UTF-8 or longer than
 // kLongestQuery, its first 64 bytes with U+FFFD for bad bytes.
 std::string shownQuery(std::string_view bytes);
