@@ -101,23 +101,10 @@ bool FileSearch::read(std::string_view name, int fd)
     m_jsonKey.clear();
     if (m_options.fileKey) {
         // The key's value is a JSON string: a name that is not UTF-8 gets U+FFFD for its bad bytes.
-        std::string shown = isUtf8(name) ? std::string(name) : wellFormedStart(name, name.size());
+        const std::string shown = isUtf8(name) ? std::string(name) : wellFormedStart(name, name.size());
         m_jsonKey = "\"file\":";
-        m_jsonKey.push_back('"');
-        for (const char c : shown) {
-            const auto b = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                m_jsonKey.push_back('\\');
-                m_jsonKey.push_back(c);
-            } else if (b < 0x20) {
-                static constexpr char kHex[] = "0123456789abcdef";
-                m_jsonKey.append("\\u00").push_back(kHex[b >> 4]);
-                m_jsonKey.push_back(kHex[b & 15]);
-            } else {
-                m_jsonKey.push_back(c);
-            }
-        }
-        m_jsonKey.append("\",");
+        appendJsonString(m_jsonKey, shown);
+        m_jsonKey.push_back(',');
     }
     m_line = 1;
     m_lineStart = 0;

@@ -20,10 +20,25 @@ using lookup::PlateProblem;
 using lookup::PlateReading;
 using lookup::PlateRegion;
 
+namespace {
+
+// PlateFacts::tailKey of a problem, a province (-1: none) and the ASCII character after the
+// abbreviation (-1: none). Each out of its range would be another's key, or past the tails.
+constexpr int tailKey(PlateProblem problem, int province, int letter)
+{
+    if (std::size_t(problem) >= lookup::kPlateProblems || province < -1 || province + 1 >= kTailProvinces ||
+        letter < -1 || letter + 1 >= kTailLetters)
+        std::abort();
+    return (int(problem) * kTailProvinces + province + 1) * kTailLetters + letter + 1;
+}
+static_assert(tailKey(PlateProblem(lookup::kPlateProblems - 1), kTailProvinces - 2, kTailLetters - 2) ==
+              kTailKeys - 1);
+
+} // namespace
+
 PlateFacts plateFacts(Answers &answers, const PlateReading &reading, std::u16string_view text,
                       const std::optional<Answer> &plain)
 {
-    static_assert(lookup::PlateTable::kProvinceCount < 32);
     PlateFacts facts;
     facts.reading = reading;
     if (reading.valid()) {
@@ -34,18 +49,17 @@ PlateFacts plateFacts(Answers &answers, const PlateReading &reading, std::u16str
         }
         return facts;
     }
-    const int problem = int(reading.problem);
     if (!plain) {
-        facts.tailKey = problem * 32 * 129;
+        facts.tailKey = tailKey(reading.problem, -1, -1);
         return facts;
     }
     facts.lines = *plain;
     if (const auto parsed = parsePlate(text)) {
         facts.province = int(parsed->province);
         // The default's lines follow from the abbreviation and the letter.
-        if (parsed->letter.empty() || (parsed->letter.size() == 1 && parsed->letter[0] < 128))
-            facts.tailKey = (problem * 32 + facts.province + 1) * 129 +
-                            (parsed->letter.empty() ? 0 : parsed->letter[0] + 1);
+        if (parsed->letter.empty() || (parsed->letter.size() == 1 && parsed->letter[0] < 0x80))
+            facts.tailKey = tailKey(reading.problem, facts.province,
+                                    parsed->letter.empty() ? -1 : int(parsed->letter[0]));
     }
     return facts;
 }
@@ -202,7 +216,7 @@ template <typename Sink> void jsonLines(Sink &out, Answer lines)
 
 // The pieces of what follows the query. Each is made by one function, whether it is kept
 // whole for a kind or written again for a text that is no plate.
-std::string headPiece(const PlateReading &r)
+std::string kindPiece(const PlateReading &r)
 {
     std::string text;
     StringSink out{text};
@@ -237,13 +251,13 @@ std::string provincePiece(int province)
     return text;
 }
 
-// By footIndex: the size and power of a new-energy plate, nothing for the rest.
-std::size_t footIndex(const PlateReading &r)
+// By sizeIndex: the size and power of a new-energy plate, nothing for the rest.
+std::size_t sizeIndex(const PlateReading &r)
 {
     return r.valid() && r.kind == lookup::PlateKind::NewEnergy ? 1 + r.large * 2 + r.electric : 0;
 }
 
-std::string footPiece(std::size_t index)
+std::string sizePiece(std::size_t index)
 {
     if (index == 0)
         return ",\"size\":null,\"electric\":null}\n";
@@ -253,6 +267,12 @@ std::string footPiece(std::size_t index)
 }
 
 } // namespace
+
+void appendJsonString(std::string &out, std::string_view utf8)
+{
+    StringSink sink{out};
+    jsonString(sink, utf8);
+}
 
 void FactsWriter::string(std::string_view utf8)
 {
@@ -273,29 +293,25 @@ FactsWriter::FactsWriter(Output &out, Answers &answers) : m_out(out), m_answers(
         std::memcpy(piece.bytes.data(), text.data(), text.size());
         piece.size = text.size();
     };
-    for (std::size_t kind = 0; kind < m_heads.size(); ++kind) {
+    for (std::size_t kind = 0; kind < m_kindPieces.size(); ++kind) {
         PlateReading reading;
         reading.problem = PlateProblem::None;
         reading.kind = lookup::PlateKind(kind);
-        keep(m_heads[kind], headPiece(reading));
+        keep(m_kindPieces[kind], kindPiece(reading));
     }
     for (std::size_t i = 0; i < m_provincePieces.size(); ++i)
         keep(m_provincePieces[i], provincePiece(int(i) - 1));
-    for (std::size_t i = 0; i < m_feet.size(); ++i)
-        keep(m_feet[i], footPiece(i));
+    for (std::size_t i = 0; i < m_sizePieces.size(); ++i)
+        keep(m_sizePieces[i], sizePiece(i));
 }
-
-namespace {
 
 // Straight into the output's buffer, where room was made for it, as moves of one size: a
 // list's plates are of every kind at random, and such moves leave nothing to guess.
-char *putPiece(char *at, const std::array<char, 64> &bytes, std::size_t size)
+char *FactsWriter::putPiece(char *at, const Piece &piece)
 {
-    std::memcpy(at, bytes.data(), bytes.size());
-    return at + size;
+    std::memcpy(at, piece.bytes.data(), kMove);
+    return at + piece.size;
 }
-
-} // namespace
 
 // Everything after the query. A valid plate's is put together from pieces kept for every
 // kind and province, and its office's lines; any other text's is made once for each
@@ -303,10 +319,10 @@ char *putPiece(char *at, const std::array<char, 64> &bytes, std::size_t size)
 void FactsWriter::tail(std::string &text, const PlateFacts &facts) const
 {
     StringSink out{text};
-    out.put(headPiece(facts.reading));
+    out.put(kindPiece(facts.reading));
     out.put(provincePiece(facts.province));
     jsonLines(out, facts.lines);
-    out.put(footPiece(footIndex(facts.reading)));
+    out.put(sizePiece(sizeIndex(facts.reading)));
 }
 
 std::string_view FactsWriter::tailOf(const PlateFacts &facts)
@@ -334,21 +350,23 @@ std::string_view FactsWriter::tailOf(const PlateFacts &facts)
 
 // A valid plate's lines as a JSON array, made once for each office (its lines depend on the
 // province and the letter alone). The arrays lie end to end, with room after the last for a
-// move of 64 bytes from any of them.
+// move of kMove bytes from any of them.
 std::string_view FactsWriter::officeLines(const PlateFacts &facts)
 {
-    const std::size_t slot = std::size_t(facts.province) * 26 + std::size_t(facts.reading.office - u'A');
+    constexpr std::size_t kLetters = 'Z' - 'A' + 1; // an office's letter is A-Z
+    const std::size_t slot =
+        std::size_t(facts.province) * kLetters + std::size_t(facts.reading.office - u'A');
     if (m_officeLines.empty())
-        m_officeLines.resize(lookup::PlateTable::kProvinceCount * 26);
+        m_officeLines.resize(lookup::PlateTable::kProvinceCount * kLetters);
     auto &[at, size] = m_officeLines[slot];
     if (size == 0) {
-        m_officeBytes.resize(m_officeBytes.size() - std::min(m_officeBytes.size(), kPad));
+        m_officeBytes.resize(m_officeBytes.size() - std::min(m_officeBytes.size(), kMove));
         at = std::uint32_t(m_officeBytes.size());
         StringSink out{m_officeBytes};
         const char16_t letter = facts.reading.office;
         jsonLines(out, m_answers.plate({std::size_t(facts.province), std::u16string_view(&letter, 1)}));
         size = std::uint32_t(m_officeBytes.size() - at);
-        m_officeBytes.append(kPad, '\0');
+        m_officeBytes.append(kMove, '\0');
     }
     return {m_officeBytes.data() + at, size};
 }
@@ -369,29 +387,29 @@ void FactsWriter::putTail(Sink &out, const PlateFacts &facts, std::string_view m
         out.put(made);
         return;
     }
-    const Piece &head = m_heads[std::size_t(r.kind)];
+    const Piece &kind = m_kindPieces[std::size_t(r.kind)];
     const Piece &province = m_provincePieces[std::size_t(facts.province + 1)];
-    const Piece &foot = m_feet[footIndex(r)];
+    const Piece &size = m_sizePieces[sizeIndex(r)];
     if constexpr (std::is_same_v<Sink, RawSink>) {
-        out.at = putPiece(out.at, head.bytes, head.size);
-        out.at = putPiece(out.at, province.bytes, province.size);
+        out.at = putPiece(out.at, kind);
+        out.at = putPiece(out.at, province);
         if (r.region == PlateRegion::Office) {
-            // Most offices' lines are one line, under 64 bytes.
+            // Most offices' lines are one line, shorter than one move.
             std::size_t i = 0;
             do
-                std::memcpy(out.at + i, made.data() + i, kPad);
-            while ((i += kPad) < made.size());
+                std::memcpy(out.at + i, made.data() + i, kMove);
+            while ((i += kMove) < made.size());
             out.at += made.size();
         } else {
             out.put('['); // a kind with no office has no lines
             out.put(']');
         }
-        out.at = putPiece(out.at, foot.bytes, foot.size);
+        out.at = putPiece(out.at, size);
     } else {
-        out.put(std::string_view(head.bytes.data(), head.size));
+        out.put(std::string_view(kind.bytes.data(), kind.size));
         out.put(std::string_view(province.bytes.data(), province.size));
         out.put(made);
-        out.put(std::string_view(foot.bytes.data(), foot.size));
+        out.put(std::string_view(size.bytes.data(), size.size));
     }
 }
 
@@ -399,9 +417,9 @@ void FactsWriter::json(std::string_view query, const PlateFacts &facts)
 {
     static constexpr std::string_view kOpen = "{\"query\":";
     const std::string_view made = madePart(facts);
-    // Each byte of the query takes at most six when escaped; the pieces and the lines are
-    // moved 64 bytes at a time.
-    const std::size_t most = kOpen.size() + 2 + 6 * query.size() + 4 * 64 + made.size();
+    // Each byte of the query takes at most six when escaped; the three pieces (at most kMove
+    // bytes each) and the lines are moved kMove bytes at a time.
+    const std::size_t most = kOpen.size() + 2 + 6 * query.size() + 4 * kMove + made.size();
     if (most > Output::kSize) {
         m_out.put(kOpen);
         string(query);
@@ -436,11 +454,11 @@ void FactsWriter::placeJson(std::string_view query, Answer lines)
     m_out.put("}\n");
 }
 
-std::string_view FactsWriter::kindName(const PlateFacts &facts)
+std::string_view FactsWriter::kindLine(const PlateFacts &facts)
 {
-    m_name.clear();
-    appendUtf8(lookup::kindLine(facts.reading), m_name);
-    return m_name;
+    m_kindLine.clear();
+    appendUtf8(lookup::kindLine(facts.reading), m_kindLine);
+    return m_kindLine;
 }
 
 void FactsWriter::kindLines(const PlateFacts &facts)
@@ -449,13 +467,13 @@ void FactsWriter::kindLines(const PlateFacts &facts)
         m_out.put(line);
         m_out.put('\n');
     }
-    m_out.put(kindName(facts));
+    m_out.put(kindLine(facts));
     m_out.put('\n');
 }
 
 void FactsWriter::kindRows(std::string_view query, const PlateFacts &facts)
 {
-    const std::string_view name = kindName(facts);
+    const std::string_view name = kindLine(facts);
     const auto row = [&](std::string_view line) {
         m_out.put(query);
         m_out.put('\t');

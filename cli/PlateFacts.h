@@ -30,7 +30,11 @@ struct PlateFacts
     int tailKey = -1;
 };
 
-inline constexpr int kTailKeys = 9 * 32 * 129;
+// A tail key counts the problems, then the provinces (none first), then the ASCII characters
+// after the abbreviation (none first).
+inline constexpr int kTailProvinces = int(lookup::PlateTable::kProvinceCount) + 1;
+inline constexpr int kTailLetters = 0x80 + 1;
+inline constexpr int kTailKeys = int(lookup::kPlateProblems) * kTailProvinces * kTailLetters;
 
 // A valid plate: its own region. Anything else: `plain`, the default's answer for the same
 // text (nothing when the default calls it no plate), and the province the default reads.
@@ -39,6 +43,10 @@ PlateFacts plateFacts(Answers &answers, const lookup::PlateReading &reading, std
 
 // The facts of a query whose bytes are not UTF-8.
 PlateFacts notUtf8Facts();
+
+// Appends `utf8` as a JSON string, quotes included: how every string of every JSON object is
+// written (the "file" key of --find too), so that all escape alike.
+void appendJsonString(std::string &out, std::string_view utf8);
 
 // The query as JSON and --kind rows show it: as given, or, when it is not UTF-8 or longer than
 // kLongestQuery, its first 64 bytes with U+FFFD for bad bytes.
@@ -73,26 +81,32 @@ private:
     std::string_view officeLines(const PlateFacts &facts);
     std::string_view madePart(const PlateFacts &facts);
     template <typename Sink> void putTail(Sink &out, const PlateFacts &facts, std::string_view made) const;
-    std::string_view kindName(const PlateFacts &facts);
+    // The name shown for the plate, or 不是有效号牌：and the problem's phrase (lookup::kindLine).
+    std::string_view kindLine(const PlateFacts &facts);
+
+    // A kept piece of JSON goes to the output in moves of this many bytes, whatever its length.
+    static constexpr std::size_t kMove = 64;
+    struct Piece
+    {
+        std::array<char, kMove> bytes{};
+        std::size_t size = 0;
+    };
+    static char *putPiece(char *at, const Piece &piece);
 
     Output &m_out;
     Answers &m_answers;
-    // A valid plate's object after the query: its kind's head, its province, its office's
-    // lines and its size and power, each made once.
-    struct Piece
-    {
-        std::array<char, 64> bytes{};
-        std::size_t size = 0;
-    };
-    std::array<Piece, std::size_t(lookup::PlateKind::Military) + 1> m_heads;
-    std::array<Piece, lookup::PlateTable::kProvinceCount + 1> m_provincePieces; // none first
-    std::array<Piece, 5> m_feet;
+    // A valid plate's object after the query, in pieces made once: by kind, "kind", "valid"
+    // and "problem" (and the name "province"); by province (none first), the province and
+    // "provinceName" (and the name "lines"); the office's lines; by sizeIndex(), "size" and
+    // "electric".
+    std::array<Piece, lookup::kPlateKinds> m_kindPieces;
+    std::array<Piece, lookup::PlateTable::kProvinceCount + 1> m_provincePieces;
+    std::array<Piece, 1 + 2 * 2> m_sizePieces; // none, then small and large, each not electric and electric
     std::vector<std::pair<std::uint32_t, std::uint32_t>>
         m_officeLines; // where in m_officeBytes, and how long
     std::string m_officeBytes;
-    static constexpr std::size_t kPad = 64;
-    std::string m_name;    // kindName's last answer
-    std::string m_scratch; // an invalid reading's tail
+    std::string m_kindLine; // kindLine's last answer
+    std::string m_scratch;  // an invalid reading's tail
     // The tails by PlateFacts::tailKey, made when first needed: a list asks few of them again
     // and again.
     std::vector<std::string> m_tails;

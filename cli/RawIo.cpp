@@ -78,7 +78,7 @@ long long readConsole(int fd, char *buffer, std::size_t size)
         }
         in.pending.append(reinterpret_cast<const char16_t *>(units), count);
         std::size_t whole = in.pending.size();
-        if (in.pending[whole - 1] >= 0xD800 && in.pending[whole - 1] <= 0xDBFF)
+        if (lookup::isHighSurrogate(in.pending[whole - 1]))
             --whole;
         appendUtf8(std::u16string_view(in.pending).substr(0, whole), in.spill);
         in.pending.erase(0, whole);

@@ -14,9 +14,8 @@ template <typename Emit> bool decode(std::string_view bytes, Emit &&emit)
         if (c < 0x10000) {
             emit(char16_t(c));
         } else {
-            c -= 0x10000;
-            emit(char16_t(0xD800 + (c >> 10)));
-            emit(char16_t(0xDC00 + (c & 0x3FF)));
+            emit(lookup::highSurrogateOf(c));
+            emit(lookup::lowSurrogateOf(c));
         }
     });
 }
@@ -82,11 +81,10 @@ void appendUtf8(std::u16string_view text, std::string &out)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (lookup::isHighSurrogate(c) && i + 1 < text.size() && lookup::isLowSurrogate(text[i + 1])) {
+            c = lookup::fromSurrogates(c, text[i + 1]);
             ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
+        } else if (lookup::isSurrogate(c)) {
             c = 0xFFFD;
         }
         if (c < 0x80) {

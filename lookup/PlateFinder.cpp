@@ -9,7 +9,7 @@ namespace lookup {
 
 namespace {
 
-// What a character can be in a plate, by its code unit.
+// What a character can be in a plate (its traits), by its code unit.
 constexpr std::uint8_t kWord = 1;      // a Latin letter or digit, ASCII or full-width
 constexpr std::uint8_t kSeparator = 2; // · • space U+3000 - . (not a tab)
 constexpr std::uint8_t kStart = 4;     // may open a plate: an abbreviation, 使, 应, 民, W, 1-3
@@ -17,56 +17,56 @@ constexpr std::uint8_t kPart = 8;      // may stand in a plate
 constexpr std::uint8_t kProvince = 16; // one of the 31 abbreviations
 constexpr std::uint8_t kLetter = 32;   // a Latin letter, ASCII or full-width
 
-const std::uint8_t *cellKinds()
+const std::uint8_t *characterTraits()
 {
     static const auto table = [] {
-        auto kinds = std::make_unique<std::array<std::uint8_t, 0x10000>>();
+        auto traits = std::make_unique<std::array<std::uint8_t, 0x10000>>();
         for (char32_t c = 0; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF)
+            if (isSurrogate(c))
                 continue;
-            std::uint8_t k = 0;
+            std::uint8_t t = 0;
             const char32_t f = foldPlateChar(c);
             if (f == kDropped && c != U'\t')
-                k = kSeparator | kPart;
+                t = kSeparator | kPart;
             else if (f >= U'A' && f <= U'Z')
-                k = kWord | kLetter | kPart | (f == U'W' ? kStart : 0);
+                t = kWord | kLetter | kPart | (f == U'W' ? kStart : 0);
             else if (f >= U'0' && f <= U'9')
-                k = kWord | kPart | (f >= U'1' && f <= U'3' ? kStart : 0);
+                t = kWord | kPart | (f >= U'1' && f <= U'3' ? kStart : 0);
             else if (provinceIndex(char16_t(c)))
-                k = kProvince | kStart | kPart;
+                t = kProvince | kStart | kPart;
             else if (c == U'使' || c == U'应' || c == U'民')
-                k = kStart | kPart;
+                t = kStart | kPart;
             else if (std::u32string_view(U"学挂警试超港澳领急航").find(c) != std::u32string_view::npos)
-                k = kPart;
-            (*kinds)[c] = k;
+                t = kPart;
+            (*traits)[c] = t;
         }
-        return kinds;
+        return traits;
     }();
     return table->data();
 }
 
 } // namespace
 
-PlateFinder::PlateFinder(Sink sink) : m_sink(std::move(sink)), m_kinds(cellKinds())
+PlateFinder::PlateFinder(Sink sink) : m_sink(std::move(sink)), m_traits(characterTraits())
 {}
 
 void PlateFinder::add(char32_t c, std::uint8_t units, std::uint8_t bytes)
 {
-    const std::uint8_t kind = c < 0x10000 ? m_kinds[c] : 0;
+    const std::uint8_t traits = c < 0x10000 ? m_traits[c] : 0;
     const TextSpan at = m_next;
     m_next.units += units;
     m_next.bytes += bytes;
     ++m_next.points;
     // Nearly every character: nothing is waiting, and no plate starts here.
-    if (m_count == 0 && !(kind & kStart)) {
-        m_beforeIsWord = kind & kWord;
+    if (m_count == 0 && !(traits & kStart)) {
+        m_beforeIsWord = traits & kWord;
         return;
     }
     const char32_t folded = foldPlateChar(c);
-    m_cells[m_count++] = Cell{c, folded <= 0xFFFF ? char16_t(folded) : char16_t(0), kind, at};
+    m_cells[m_count++] = Cell{c, folded <= 0xFFFF ? char16_t(folded) : char16_t(0), traits, at};
     // A character that stands in no plate ends every plate that could start before it, and
-    // ten characters hold the longest plate and the one after it.
-    if (!(kind & kPart) || m_count >= kHeld)
+    // kHeld characters hold the longest plate and the one after it.
+    if (!(traits & kPart) || m_count >= kHeld)
         decide(false);
 }
 
@@ -80,17 +80,17 @@ void PlateFinder::decide(bool ending)
 {
     while (m_count > 0) {
         std::size_t drop = 1;
-        if (m_cells[0].kind & kStart) {
+        if (m_cells[0].traits & kStart) {
             // Wait while a later character may still make a longer plate here, or end one.
             bool known = ending || m_count >= kHeld;
             for (std::size_t i = 1; i < m_count && !known; ++i)
-                known = !(m_cells[i].kind & kPart);
+                known = !(m_cells[i].traits & kPart);
             if (!known)
                 return;
             if (tryFirst(ending))
                 drop = m_foundLength;
         }
-        m_beforeIsWord = m_cells[drop - 1].kind & kWord;
+        m_beforeIsWord = m_cells[drop - 1].traits & kWord;
         for (std::size_t i = drop; i < m_count; ++i)
             m_cells[i - drop] = m_cells[i];
         m_count -= drop;
@@ -101,18 +101,18 @@ bool PlateFinder::tryFirst(bool ending)
 {
     const Cell *const cells = m_cells.data();
     const std::size_t count = m_count;
-    if ((cells[0].kind & kWord) && m_beforeIsWord)
+    if ((cells[0].traits & kWord) && m_beforeIsWord)
         return false;
     std::size_t usable = 0;
-    while (usable < count && usable < kLongest && (cells[usable].kind & kPart))
+    while (usable < count && usable < kLongest && (cells[usable].traits & kPart))
         ++usable;
     for (std::size_t length = usable; length >= 7; --length) {
         // The character after the plate is no letter or digit; past the end, the text ends.
-        if (length < count ? bool(cells[length].kind & kWord) : !ending)
+        if (length < count ? bool(cells[length].traits & kWord) : !ending)
             continue;
         std::size_t separators = 0, at = 0;
         for (std::size_t i = 0; i < length; ++i) {
-            if (cells[i].kind & kSeparator) {
+            if (cells[i].traits & kSeparator) {
                 ++separators;
                 at = i;
             }
@@ -122,19 +122,19 @@ bool PlateFinder::tryFirst(bool ending)
         if (separators == 1) {
             if (at == 0 || at + 1 == length)
                 continue;
-            const bool afterProvince = cells[at - 1].kind & kProvince;
+            const bool afterProvince = cells[at - 1].traits & kProvince;
             const bool afterOffice =
-                at >= 2 && (cells[at - 1].kind & kLetter) && (cells[at - 2].kind & kProvince);
+                at >= 2 && (cells[at - 1].traits & kLetter) && (cells[at - 2].traits & kProvince);
             if (!afterProvince && !afterOffice)
                 continue;
         }
         PlateFolder folder;
         bool chinese = false;
         for (std::size_t i = 0; i < length; ++i) {
-            if (cells[i].kind & kSeparator)
+            if (cells[i].traits & kSeparator)
                 continue;
             folder.add(cells[i].c);
-            chinese = chinese || !(cells[i].kind & kWord);
+            chinese = chinese || !(cells[i].traits & kWord);
         }
         if (!chinese)
             continue;
@@ -146,12 +146,12 @@ bool PlateFinder::tryFirst(bool ending)
         for (std::size_t i = 0; i < length; ++i) {
             const char32_t c = cells[i].c;
             if (c > 0xFFFF) { // never in a plate; kept for completeness of the written form
-                m_found.written.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-                m_found.written.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+                m_found.written.push_back(highSurrogateOf(c));
+                m_found.written.push_back(lowSurrogateOf(c));
             } else {
                 m_found.written.push_back(char16_t(c));
             }
-            if (!(cells[i].kind & kSeparator))
+            if (!(cells[i].traits & kSeparator))
                 m_found.folded.push_back(cells[i].folded);
         }
         m_found.start = cells[0].at;
@@ -170,8 +170,8 @@ void PlateFinder::addUtf16(std::u16string_view text)
     if (m_high != 0 && !text.empty()) {
         const char16_t high = m_high;
         m_high = 0;
-        if (text[0] >= 0xDC00 && text[0] <= 0xDFFF) {
-            add(0x10000 + (char32_t(high - 0xD800) << 10) + (text[0] - 0xDC00), 2, 4);
+        if (isLowSurrogate(text[0])) {
+            add(fromSurrogates(high, text[0]), 2, 4);
             i = 1;
         } else {
             add(high, 1, 3);
@@ -179,12 +179,12 @@ void PlateFinder::addUtf16(std::u16string_view text)
     }
     for (; i < text.size(); ++i) {
         const char16_t u = text[i];
-        if (u < 0xD800 || u > 0xDFFF) {
+        if (!isSurrogate(u)) {
             add(u, 1, u < 0x80 ? 1 : u < 0x800 ? 2 : 3);
-        } else if (u <= 0xDBFF && i + 1 == text.size()) {
+        } else if (isHighSurrogate(u) && i + 1 == text.size()) {
             m_high = u; // its pair may open the next piece
-        } else if (u <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            add(0x10000 + (char32_t(u - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2, 4);
+        } else if (isHighSurrogate(u) && isLowSurrogate(text[i + 1])) {
+            add(fromSurrogates(u, text[i + 1]), 2, 4);
             ++i;
         } else {
             add(u, 1, 3); // a lone surrogate: U+FFFD's three bytes in UTF-8
@@ -220,9 +220,9 @@ void PlateFinder::addUtf8(std::string_view piece)
             const char32_t c = d.c;
             p += d.length;
             // The common case in line: no plate waits and none starts here.
-            const std::uint8_t kind = c < 0x10000 ? m_kinds[c] : 0;
-            if (m_count == 0 && !(kind & kStart)) {
-                m_beforeIsWord = kind & kWord;
+            const std::uint8_t traits = c < 0x10000 ? m_traits[c] : 0;
+            if (m_count == 0 && !(traits & kStart)) {
+                m_beforeIsWord = traits & kWord;
                 m_next.units += c > 0xFFFF ? 2 : 1;
                 m_next.bytes += d.length;
                 ++m_next.points;

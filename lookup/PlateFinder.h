@@ -74,13 +74,13 @@ public:
 private:
     struct Cell
     {
-        char32_t c;        // as written
-        char16_t folded;   // foldPlateChar's answer within the BMP; 0 for none
-        std::uint8_t kind; // kCell* bits
+        char32_t c;          // as written
+        char16_t folded;     // foldPlateChar's answer within the BMP; 0 for none
+        std::uint8_t traits; // what the character can be in a plate (kWord, kStart ... bits)
         TextSpan at;
     };
-    // Longest stretch a plate takes (eight characters and one separator), and the one after it.
-    static constexpr std::size_t kLongest = 9;
+    // Longest stretch a plate takes (its longest shape and one separator), and the one after it.
+    static constexpr std::size_t kLongest = PlateFolder::kLongestShape + 1;
     static constexpr std::size_t kHeld = kLongest + 1;
 
     // Settles every start that can be settled now (all of them when the text has ended).
@@ -91,8 +91,8 @@ private:
     void addBad(std::uint8_t bytes);
 
     Sink m_sink;
-    const std::uint8_t *m_kinds;
-    std::array<Cell, 16> m_cells{}; // the undecided stretch, m_cells[0] its first character
+    const std::uint8_t *m_traits;      // by code unit, for the characters of the BMP
+    std::array<Cell, kHeld> m_cells{}; // the undecided stretch, m_cells[0] its first character
     std::size_t m_count = 0;
     bool m_beforeIsWord = false; // the character before m_cells[0] is a Latin letter or digit
     TextSpan m_next;

@@ -20,7 +20,7 @@ namespace {
 //   t  an armed-police plate's last: a digit or X B T S J D H
 //   m  a military plate's first: V Z H K E B S L J N G C Q
 //   n  an embassy plate's first: 1 2 3
-// The s positions of a shape hold at most two letters together.
+// The s positions of a shape (its serial) hold at most kMostSerialLetters letters together.
 struct Shape
 {
     std::u16string_view pattern;
@@ -57,6 +57,16 @@ constexpr Shape kShapes[] = {
     {u"民航sssss", PlateKind::CivilAviation, PlateRegion::None},
     {u"mlddddd", PlateKind::Military, PlateRegion::None},
 };
+
+static_assert([] {
+    for (const Shape &shape : kShapes) {
+        if (shape.pattern.size() > PlateFolder::kLongestShape)
+            return false;
+    }
+    return true;
+}());
+
+constexpr int kMostSerialLetters = 2;
 
 constexpr bool isDigit(char16_t c) noexcept
 {
@@ -128,10 +138,38 @@ constexpr std::uint8_t kFirstProvinceEntry = kEndEntry + 1;
 constexpr std::size_t kEntries = kFirstProvinceEntry + PlateTable::kProvinceCount + kLiterals.size();
 static_assert(kEntries <= 256);
 
-// read() puts the place into a shape's reading as one word: the province is its fourth byte
-// and the office its fifth and sixth (on a little-endian machine).
-static_assert(sizeof(PlateReading) == 8 && offsetof(PlateReading, province) == 3 &&
-              offsetof(PlateReading, office) == 4 && std::endian::native == std::endian::little);
+// A reading as one word, with no place in it; read() puts the place in as numbers. Set field by
+// field, the compiler writes the reading out in bytes and reads it back as a word, which
+// stalls. (The builtin: the web build's library has no std::bit_cast.)
+class PackedReading
+{
+public:
+    PackedReading() = default;
+    explicit PackedReading(PlateReading reading) noexcept
+    {
+        reading.province = 0;
+        reading.office = 0;
+        m_bits = __builtin_bit_cast(std::uint64_t, reading);
+    }
+
+    // The reading with the abbreviation's index (-1: none) and the office letter (0: none).
+    PlateReading withPlace(int province, char16_t office) const noexcept
+    {
+        return __builtin_bit_cast(PlateReading, m_bits |
+                                                    std::uint64_t(std::uint8_t(province)) << kProvinceShift |
+                                                    std::uint64_t(office) << kOfficeShift);
+    }
+
+private:
+    // The province's byte and the office's two bytes, where a little-endian word holds them.
+    static_assert(sizeof(PlateReading) == sizeof(std::uint64_t) &&
+                  std::endian::native == std::endian::little);
+    static_assert(sizeof(PlateReading::province) == 1 && sizeof(PlateReading::office) == 2);
+    static constexpr int kProvinceShift = 8 * offsetof(PlateReading, province);
+    static constexpr int kOfficeShift = 8 * offsetof(PlateReading, office);
+
+    std::uint64_t m_bits = 0;
+};
 
 // What an entry can stand for: its classes and literal bits.
 Classes entryClasses(std::size_t entry) noexcept
@@ -151,6 +189,30 @@ Classes entryClasses(std::size_t entry) noexcept
 using ShapeSet = std::uint32_t;
 static_assert(std::size(kShapes) <= 32);
 
+// Where a shape's serial stands: bit k for an s at position k.
+constexpr std::uint8_t serialPositions(std::u16string_view pattern) noexcept
+{
+    std::uint8_t positions = 0;
+    for (std::size_t k = 0; k < pattern.size(); ++k)
+        positions |= pattern[k] == u's' ? std::uint8_t(1u << k) : 0;
+    return positions;
+}
+
+// The shapes a text cannot be for the letters in its serial, by where the text holds letters
+// (bit k: a letter at position k). Made as the program is compiled, so that read() takes one
+// look-up and no branch for the rule.
+constexpr auto kTooManyLetters = [] {
+    std::array<ShapeSet, 1u << PlateFolder::kLongestShape> refused{};
+    for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+        const std::uint8_t serial = serialPositions(kShapes[s].pattern);
+        for (std::size_t letters = 0; letters < refused.size(); ++letters) {
+            if (std::popcount(std::uint8_t(letters & serial)) > kMostSerialLetters)
+                refused[letters] |= ShapeSet(1u << s);
+        }
+    }
+    return refused;
+}();
+
 // The shapes' positions as tables over the entries, so that a text of up to eight characters
 // is matched against every shape at once: eight look-ups and eight ANDs, with no branch that
 // depends on the text.
@@ -159,20 +221,12 @@ struct ShapeTables
     std::array<Classes, 256> classes{}; // by entry
     // The shapes whose position k admits the entry; at position 7 a seven-character shape
     // admits kEndEntry alone.
-    std::array<std::array<ShapeSet, 256>, 8> admits{};
+    std::array<std::array<ShapeSet, 256>, PlateFolder::kLongestShape> admits{};
     std::array<ShapeSet, PlateFolder::kKept + 2> ofLength{}; // by the folded text's length
-    // A shape's serial (its s positions) holds at most two letters. The serials of three
-    // positions or more, each with the shapes that have it; shorter ones cannot break the rule.
-    struct Serial
-    {
-        std::uint8_t positions = 0;
-        ShapeSet shapes = 0;
-    };
-    std::array<Serial, 4> serials{};
-    std::size_t serialCount = 0;
-    std::array<int, std::size(kShapes)> provinceAt{}; // where the abbreviation stands; -1: none
-    // Each shape's reading but for the place, as read() puts it together.
-    std::array<std::uint64_t, std::size(kShapes)> readings{};
+    // Where each shape's abbreviation stands; -1: none.
+    std::array<int, std::size(kShapes)> provinceAt{};
+    // Each shape's reading but for the place.
+    std::array<PackedReading, std::size(kShapes)> readings{};
 };
 
 // Made when a whole plate is first read, not as every program that links the lookups starts
@@ -192,30 +246,18 @@ const ShapeTables &shapeTables() noexcept
             reading.region = kShapes[s].region;
             reading.large = kShapes[s].large;
             reading.electric = kShapes[s].electric;
-            reading.province = 0;
-            t.readings[s] = __builtin_bit_cast(std::uint64_t, reading);
-            std::uint8_t serial = 0;
+            t.readings[s] = PackedReading(reading);
             t.provinceAt[s] = -1;
             for (std::size_t k = 0; k < pattern.size(); ++k) {
                 const Classes need = slotBits(pattern[k]);
                 for (std::size_t e = 0; e < 256; ++e)
                     t.admits[k][e] |= t.classes[e] & need ? bit : 0;
-                serial |= pattern[k] == u's' ? std::uint8_t(1u << k) : 0;
                 if (t.provinceAt[s] < 0 && (pattern[k] == u'p' || pattern[k] == u'粤'))
                     t.provinceAt[s] = int(k);
             }
-            if (pattern.size() < 8)
+            if (pattern.size() < PlateFolder::kLongestShape)
                 t.admits[pattern.size()][kEndEntry] |= bit;
             t.ofLength[pattern.size()] |= bit;
-            if (std::popcount(serial) < 3)
-                continue;
-            std::size_t g = 0;
-            while (g < t.serialCount && t.serials[g].positions != serial)
-                ++g;
-            if (g == t.serialCount)
-                t.serials.at(t.serialCount++).positions =
-                    serial; // at(): more than four would throw at start-up
-            t.serials[g].shapes |= bit;
         }
         return t;
     }();
@@ -238,7 +280,7 @@ PlateProblem serialProblem(std::u16string_view serial) noexcept
             return PlateProblem::LetterOOrI;
         letters += isLetter(c);
     }
-    return letters > 2 ? PlateProblem::TooManyLetters : PlateProblem::UnknownShape;
+    return letters > kMostSerialLetters ? PlateProblem::TooManyLetters : PlateProblem::UnknownShape;
 }
 
 PlateProblem lengthProblem(std::size_t length, std::size_t shortest, std::size_t longest) noexcept
@@ -357,9 +399,8 @@ void PlateFolder::add(std::u16string_view text) noexcept
 {
     for (std::size_t i = 0; i < text.size() && !settled(); ++i) {
         char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+            c = fromSurrogates(c, text[++i]);
         add(c);
     }
 }
@@ -401,18 +442,12 @@ PlateReading PlateFolder::read() const noexcept
     // Positions past the text hold kEndEntry: a seven-character text meets it at position 7.
     const ShapeTables &tables = shapeTables();
     ShapeSet fit = tables.ofLength[m_count];
-    unsigned letters = 0;
-    for (std::size_t k = 0; k < 8; ++k) {
+    unsigned letters = 0; // bit k: a letter at position k
+    for (std::size_t k = 0; k < kLongestShape; ++k) {
         fit &= tables.admits[k][m_entries[k]];
         letters |= (m_entries[k] >= u'A' && m_entries[k] <= u'Z' ? 1u : 0u) << k;
     }
-    for (std::size_t g = 0; g < tables.serialCount; ++g) {
-        const auto &serial = tables.serials[g];
-        unsigned found = letters & serial.positions;
-        found &= found - 1; // two letters off: any left are too many
-        found &= found - 1;
-        fit &= ~(serial.shapes & (ShapeSet(0) - ShapeSet(found != 0)));
-    }
+    fit &= ~kTooManyLetters[letters];
     // No text fits two shapes: the first that fits is the one.
     if (fit != 0) {
         const auto s = std::size_t(std::countr_zero(fit));
@@ -421,12 +456,7 @@ PlateReading PlateFolder::read() const noexcept
         const int at = tables.provinceAt[s];
         const int province = at < 0 ? -1 : m_entries[std::size_t(at)] - kFirstProvinceEntry;
         const char16_t office = kShapes[s].region == PlateRegion::Office ? m_chars[1] : u'\0';
-        // The shape's reading with these two put in as numbers: set field by field, the
-        // compiler writes the reading out in bytes and reads it back as a word, which stalls.
-        // (The builtin: the web build's library has no std::bit_cast.)
-        return __builtin_bit_cast(PlateReading, tables.readings[s] |
-                                                    std::uint64_t(std::uint8_t(province)) << 24 |
-                                                    std::uint64_t(office) << 32);
+        return tables.readings[s].withPlace(province, office);
     }
     PlateReading reading;
     reading.problem = diagnose(folded(), m_count);

@@ -29,8 +29,9 @@ enum class PlateKind : std::uint8_t {
     Emergency,
     ArmedPolice,
     CivilAviation,
-    Military,
+    Military, // the last: kPlateKinds counts them
 };
+inline constexpr std::size_t kPlateKinds = std::size_t(PlateKind::Military) + 1;
 
 // What is wrong with a text that is no plate of a known kind. NotUtf8 is for readers of bytes:
 // a UTF-16 text never has it.
@@ -43,8 +44,9 @@ enum class PlateProblem : std::uint8_t {
     TooManyLetters,
     HkMacauOutsideYueZ,
     UnknownShape,
-    NotUtf8,
+    NotUtf8, // the last: kPlateProblems counts them
 };
+inline constexpr std::size_t kPlateProblems = std::size_t(PlateProblem::NotUtf8) + 1;
 
 // How much of the place a plate's kind tells: the office (its table lines), the province
 // only, or nothing.
@@ -130,7 +132,8 @@ public:
     std::size_t length() const noexcept { return m_count; }
 
     // Every shape is 7 or 8 characters long; a diagnosis looks at one more.
-    static constexpr std::size_t kKept = 9;
+    static constexpr std::size_t kLongestShape = 8;
+    static constexpr std::size_t kKept = kLongestShape + 1;
 
 private:
     // One character (U+FFFF for one beyond the BMP), unless it is a separator.

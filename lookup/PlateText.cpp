@@ -1,22 +1,9 @@
 #include "PlateText.h"
 
 #include "Lookups.h"
+#include "Utf8Char.h"
 
 namespace lookup {
-
-namespace {
-
-bool isHighSurrogate(char16_t c) noexcept
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t c) noexcept
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-} // namespace
 
 const std::array<std::uint8_t, 0x10000> kProvinceOfUnit = [] {
     std::array<std::uint8_t, 0x10000> provinceOf{};

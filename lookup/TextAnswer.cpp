@@ -36,7 +36,8 @@ std::vector<std::u16string> placeOrTextAnswer(std::u16string_view text)
     if (!(place.size() == 1 && place[0] == NoResultText))
         return {place.begin(), place.end()};
     const bool meant = meantAsPlate(folded);
-    if (meant && folded.length() <= 9)
+    // One character more than the longest plate is still a plate typed wrong.
+    if (meant && folded.length() <= PlateFolder::kKept)
         return placeBoxAnswer(text);
 
     std::vector<std::u16string> answer;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Strict UTF-8, a character at a time: the one decoder of the lookups and the command line.
+// Strict UTF-8, a character at a time: the one decoder of the lookups and the command line;
+// and UTF-16's surrogate pairs, which every reader and writer of UTF-16 here goes through.
 #include <cstddef>
 #include <cstdint>
 
@@ -61,5 +62,42 @@ inline Decoding decodeUtf8Char(const unsigned char *p, std::size_t n) noexcept
     }
     return {Decoded::Whole, length, c};
 }
+
+// A character beyond U+FFFF is two UTF-16 code units: a high surrogate (D800-DBFF) carrying
+// its top ten bits above U+10000, then a low one (DC00-DFFF) carrying its last ten.
+constexpr bool isHighSurrogate(char32_t unit) noexcept
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+constexpr bool isLowSurrogate(char32_t unit) noexcept
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+constexpr bool isSurrogate(char32_t unit) noexcept
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// The character a high and a low surrogate stand for together.
+constexpr char32_t fromSurrogates(char32_t high, char32_t low) noexcept
+{
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
+// The two halves of a character above U+FFFF.
+constexpr char16_t highSurrogateOf(char32_t c) noexcept
+{
+    return char16_t(0xD800 + ((c - 0x10000) >> 10));
+}
+
+constexpr char16_t lowSurrogateOf(char32_t c) noexcept
+{
+    return char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+}
+
+static_assert(fromSurrogates(0xD83D, 0xDE00) == U'\U0001F600' && highSurrogateOf(U'\U0001F600') == 0xD83D &&
+              lowSurrogateOf(U'\U0001F600') == 0xDE00);
 
 } // namespace lookup

@@ -112,6 +112,27 @@ def main():
     out, err, status = run(["--find", "--json"], text)
     check(list(json.loads(out)) [:3] == ["line", "column", "query"], f"--json from standard input: {out!r}")
 
+    # A file's name holding what a JSON string must escape (a newline, a quote, a backslash, a
+    # control) and the line breaks of readers that split on Unicode's (U+0085, U+2028, U+2029):
+    # still one object a line, the name given back exactly, and written as the query key
+    # writes the same text.
+    odd = os.path.join(work, 'odd\nname\x85NEL\u2028LS\u2029PS"quote\\back\x01ctl.txt')
+    with open(odd, "wb") as f:
+        f.write("车牌粤B12345\n".encode())
+    out, err, status = run(["--find", "--json", odd, chat])
+    lines = out.splitlines()
+    check(lines == out.split("\n")[:-1] and len(lines) == 3, f"odd file name: one object a line: {out!r}")
+    try:
+        files = [json.loads(line)["file"] for line in lines]
+    except ValueError as error:
+        files = f"not JSON: {error}"
+    check(files == [odd, chat, chat], f"odd file name given back: {files!r}")
+    query, _, _ = run(["--json", "--", odd])
+    as_query = query[len('{"query":'):query.index(',"kind":')]
+    check(out.startswith('{"file":' + as_query + ',"line":'),
+          f"odd file name written as a query is: {out.splitlines()[0]!r} against {as_query!r}")
+    check((err, status) == ("", 0), f"odd file name: {err!r} {status}")
+
     # Streaming: a plate's row leaves when its line has been read, the input still open.
     process = subprocess.Popen([PROGRAM, "--find"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     process.stdin.write("门口粤B12345\n".encode())
