@@ -74,6 +74,13 @@ std::optional<UsualPlate> usualPlate(std::string_view bytes) noexcept
     return readUsualPlate(bytes);
 }
 
+ListAnswers::ListAnswers(QueryKind kind, Format format, Answers &answers, Output &out)
+    : m_kind(kind), m_format(format), m_answers(answers), m_out(out), m_facts(out, answers)
+{
+    for (std::size_t b = 0; b < m_mayEndByKind.size(); ++b)
+        m_mayEndByKind[b] = b >= 0x80 || lookup::mayEndPlateAnsweredByKind(char16_t(b));
+}
+
 void ListAnswers::line(std::string_view bytes)
 {
     if (m_format == Format::Lines)
@@ -102,8 +109,8 @@ template <bool kFacts> void ListAnswers::answerLine(std::string_view bytes)
         if (const auto usual = readUsualPlate(bytes)) {
             // Its first two characters answer it, unless it may be a plate whose kind names no
             // office, which only a few last characters can end.
-            const auto lastByte = static_cast<unsigned char>(bytes.back());
-            if (lookup::mayEndPlateAnsweredByKind(lastByte < 0x80 ? lastByte : lastCharacter(bytes))) {
+            if (m_mayEndByKind[static_cast<unsigned char>(bytes.back())] &&
+                lookup::mayEndPlateAnsweredByKind(lastCharacter(bytes))) {
                 lookup::PlateFolder whole;
                 whole.addUtf8(bytes);
                 if (const auto reading = whole.read(); lookup::answeredByKind(reading))

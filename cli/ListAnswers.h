@@ -30,9 +30,7 @@ std::optional<UsualPlate> usualPlate(std::string_view bytes) noexcept;
 class ListAnswers
 {
 public:
-    ListAnswers(QueryKind kind, Format format, Answers &answers, Output &out)
-        : m_kind(kind), m_format(format), m_answers(answers), m_out(out), m_facts(out, answers)
-    {}
+    ListAnswers(QueryKind kind, Format format, Answers &answers, Output &out);
 
     // Answers one line (its newline removed). Lines are counted from 1 for the messages.
     // A CR ending the line (CRLF input) and a byte order mark opening the first line are not
@@ -84,6 +82,9 @@ private:
     Status m_status = Status::AllMatched;
     std::array<char16_t, kLongestQuery> m_text; // the line in UTF-16, reused
     LongLine m_long;
+    // By a usual plate's last byte: whether it may be a whole plate answered by its kind, to
+    // be read in full (any byte of a character beyond ASCII may be).
+    std::array<bool, 256> m_mayEndByKind{};
 };
 
 } // namespace cli
