@@ -130,7 +130,8 @@ template <bool kFacts> void ListAnswers::answerLine(std::string_view bytes)
         const std::u16string_view text(m_text.data(), std::size_t(end - m_text.data()));
         if (std::ranges::all_of(text, isBlank))
             return;
-        if (const auto reading = m_kind == QueryKind::Plate ? lookup::readPlate(text) : lookup::PlateReading{};
+        if (const auto reading =
+                m_kind == QueryKind::Plate ? lookup::readPlate(text) : lookup::PlateReading{};
             lookup::answeredByKind(reading))
             answer = m_answers.byKind(reading);
         else
