@@ -109,14 +109,9 @@ template <bool kFacts> void ListAnswers::answerLine(std::string_view bytes)
         if (const auto usual = readUsualPlate(bytes)) {
             // Its first two characters answer it, unless it may be a plate whose kind names no
             // office, which only a few last characters can end.
-            if (m_mayEndByKind[static_cast<unsigned char>(bytes.back())] &&
-                lookup::mayEndPlateAnsweredByKind(lastCharacter(bytes))) {
-                lookup::PlateFolder whole;
-                whole.addUtf8(bytes);
-                if (const auto reading = whole.read(); lookup::answeredByKind(reading))
-                    answer = m_answers.byKind(reading);
-            }
-            if (!answer)
+            if (m_mayEndByKind[static_cast<unsigned char>(bytes.back())]) [[unlikely]]
+                answer = usualPlateOrKind(bytes, *usual);
+            else
                 answer = m_answers.plate({usual->province, std::u16string_view(&usual->letter, 1)});
         }
     }
@@ -147,6 +142,19 @@ template <bool kFacts> void ListAnswers::answerLine(std::string_view bytes)
     m_status = worse(m_status, answer->empty() ? Status::SomeUnmatched : Status::AllMatched);
     for (std::string_view found : answer->empty() ? Answer(kNoLine) : *answer)
         m_out.putRow(bytes, found);
+}
+
+// Kept out of the usual plate's way: the answer is then put together in registers, not in
+// memory that is read back at once.
+[[gnu::noinline]] Answer ListAnswers::usualPlateOrKind(std::string_view bytes, const UsualPlate &usual)
+{
+    if (lookup::mayEndPlateAnsweredByKind(lastCharacter(bytes))) {
+        lookup::PlateFolder whole;
+        whole.addUtf8(bytes);
+        if (const auto reading = whole.read(); lookup::answeredByKind(reading))
+            return m_answers.byKind(reading);
+    }
+    return m_answers.plate({usual.province, std::u16string_view(&usual.letter, 1)});
 }
 
 void ListAnswers::putFacts(std::string_view query, const PlateFacts &facts)

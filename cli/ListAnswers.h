@@ -64,6 +64,8 @@ private:
         return bytes;
     }
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    // A usual plate whose last byte may end one answered by its kind: its answer either way.
+    Answer usualPlateOrKind(std::string_view bytes, const UsualPlate &usual);
     void longPiece(std::string_view bytes);
     void endLongLine();
     template <bool kFacts> void answerLine(std::string_view bytes);
