@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 usage() {
     echo "usage: scripts/fuzz.sh [--runs N | --seconds S] [--tree DIR] [FUZZER...]"
 }
-runs= seconds= tree=build-sanitize
+runs='' seconds='' tree=build-sanitize
 while (($#)); do
     case $1 in
     --runs | --seconds | --tree)
