@@ -3,6 +3,7 @@
 #   scripts/setup.sh          what building and running the program need
 #   scripts/setup.sh --quick  that, and what the quick test loop adds (scripts/test.sh --quick)
 #   scripts/setup.sh --tests  that, and what every test adds
+#   scripts/setup.sh --fuzz   the run set and the fuzzers' compiler (scripts/fuzz.sh)
 #   scripts/setup.sh --windows-qt
 #                             the run set and what building Qt for Windows needs, so that the
 #                             test run can start that long build before the rest is installed
@@ -25,7 +26,10 @@ quick_packages=(libgtest-dev qt6-translations-l10n fontconfig fonts-noto-cjk)
 # writing its notices use.
 windows_qt_packages=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 dpkg-dev xz-utils python3)
 
-# The tests: sanitizer and fuzzing compiler, format check, the benchmark library, X tools and
+# The sanitizer and fuzzing compiler, with its runtimes (only recommended by clang).
+fuzz_packages=(clang libclang-rt-dev)
+
+# The tests: the sanitizer and fuzzing compiler, format check, the benchmark library, X tools and
 # screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers,
 # mawk and man for the command line's benchmark and manual page; for the Windows build, Qt for
 # Windows's set, the installer tool, Wine to try both (with the Chinese locale's data, for code
@@ -35,7 +39,7 @@ windows_qt_packages=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 dpkg-dev xz-
 # Selenium. Like the rest of this set they install while Qt for Windows builds (scripts/test.sh).
 test_packages=(
     "${windows_qt_packages[@]}"
-    clang libclang-rt-dev clang-format
+    "${fuzz_packages[@]}" clang-format
     libbenchmark-dev libx11-dev
     x11-utils xdotool imagemagick
     weston xwayland qt6-wayland
@@ -78,4 +82,5 @@ case ${1-} in
 --quick) apt_install "${quick_packages[@]}" ;;
 --tests) apt_install "${quick_packages[@]}" "${test_packages[@]}" ;;
 --windows-qt) apt_install "${windows_qt_packages[@]}" ;;
+--fuzz) apt_install "${fuzz_packages[@]}" ;;
 esac

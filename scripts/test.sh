@@ -3,8 +3,9 @@
 #   scripts/test.sh           everything, as CI runs it: the release tree (Linux tests, the .deb,
 #                             the web page in Chromium, the Windows build under Wine) and a tree
 #                             with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
-#                             for the tests that run our code, with the fuzzers. Any sanitizer
-#                             report fails the run.
+#                             for the tests that run our code, with each fuzzer over its seeds
+#                             and for a few seconds (scripts/fuzz.sh fuzzes for longer). Any
+#                             sanitizer report fails the run.
 #   scripts/test.sh --quick   the lookups, the command line and the window offscreen: the loop
 #                             to work in (build-quick/)
 # Tests run side by side (ctest -j); those that share something say so in their properties.
@@ -73,7 +74,8 @@ phase_done "release build and web page"
 
 # The sanitizer tree (clang, whose libFuzzer the fuzz targets need) builds and runs its tests
 # while the release tree's tests run: most of those wait on X servers, Wine and browsers. Its
-# report is printed after theirs.
+# report is printed after theirs. The fuzzers run their seeds and ten seconds each here; the long
+# runs are scripts/fuzz.sh's, in the same tree.
 sanitize() {
     BUILD_TYPE=RelWithDebInfo nice -n 5 scripts/build.sh build-sanitize "$strict" \
         -DCMAKE_CXX_COMPILER=clang++ -DTAVELNOR_SANITIZE=ON -DTAVELNOR_BUILD_TESTS=ON \
