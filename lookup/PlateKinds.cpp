@@ -378,9 +378,8 @@ const std::array<bool, 256> kEndsPlateAnsweredByKind = [] {
         // character is one.
         const char16_t first = shape.pattern.front();
         const bool opensWithProvince =
-            first == u'p' || std::ranges::any_of(PlateTable::provinces(), [first](std::u16string_view p) {
-                return p.front() == first;
-            });
+            first == u'p' || std::any_of(PlateTable::provinces().begin(), PlateTable::provinces().end(),
+                                         [first](std::u16string_view p) { return p.front() == first; });
         if (shape.region == PlateRegion::Office || !opensWithProvince)
             continue;
         // A character spelled out is its own entry; a class is looked for in every entry (each
