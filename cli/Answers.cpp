@@ -95,7 +95,7 @@ std::optional<Answer> Answers::query(QueryKind kind, std::u16string_view text)
 
 Answer Answers::byKind(const lookup::PlateReading &reading)
 {
-    const std::uint32_t key = std::uint32_t(reading.kind) << 16 |
+    const std::uint32_t key = std::uint32_t(reading.problem) << 24 | std::uint32_t(reading.kind) << 16 |
                               std::uint32_t(std::uint8_t(reading.province)) << 8 |
                               std::uint32_t(reading.large) << 1 | std::uint32_t(reading.electric);
     auto [at, made] = m_kindLines.try_emplace(key);

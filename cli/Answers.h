@@ -62,7 +62,8 @@ public:
     // text is not a plate. A plate of only an abbreviation asks where such plates are issued:
     // the lines of that province, not those of others that mention it.
     std::optional<Answer> query(QueryKind kind, std::u16string_view text);
-    // The one line of a plate answered by its kind (lookup::answeredByKind): its kind line.
+    // A reading's kind line (lookup::kindLine) in UTF-8, as one line: the answer of a plate
+    // answered by its kind (lookup::answeredByKind), and --kind's line for any reading.
     Answer byKind(const lookup::PlateReading &reading);
 
 private:
@@ -95,8 +96,8 @@ private:
     {
         return province * kAsciiLetters + lookup::upperAscii(letter);
     }
-    // byKind's lines, made when first asked for: a kind line tells no more than the kind, its
-    // size and power, and the province.
+    // byKind's lines, made when first asked for: a kind line tells no more than the problem,
+    // the kind, its size and power, and the province.
     struct KindLine
     {
         std::string utf8;

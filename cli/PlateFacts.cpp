@@ -456,9 +456,7 @@ void FactsWriter::placeJson(std::string_view query, Answer lines)
 
 std::string_view FactsWriter::kindLine(const PlateFacts &facts)
 {
-    m_kindLine.clear();
-    appendUtf8(lookup::kindLine(facts.reading), m_kindLine);
-    return m_kindLine;
+    return m_answers.byKind(facts.reading).front();
 }
 
 void FactsWriter::kindLines(const PlateFacts &facts)

@@ -105,8 +105,7 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>>
         m_officeLines; // where in m_officeBytes, and how long
     std::string m_officeBytes;
-    std::string m_kindLine; // kindLine's last answer
-    std::string m_scratch;  // an invalid reading's tail
+    std::string m_scratch; // an invalid reading's tail
     // The tails by PlateFacts::tailKey, made when first needed: a list asks few of them again
     // and again.
     std::vector<std::string> m_tails;
