@@ -26,11 +26,9 @@ using plates::kCases;
 
 namespace {
 
-
 class PlateKinds : public testing::TestWithParam<Case>
 {
 };
-
 
 // Read from UTF-16 (the page, the window) and from UTF-8 (the command line's lists), each
 // case gives the same kind or problem, region and line.

@@ -10,13 +10,14 @@
 #include <string_view>
 
 using lookup::PlateProblem;
-using lookup::TypingState;
 using lookup::typing;
+using lookup::TypingState;
 
 namespace {
 
 // The abbreviations in the table's order.
-constexpr std::u16string_view kAbbreviations = u"京沪津冀晋蒙辽吉黑苏浙皖闽赣鲁豫鄂湘粤桂琼渝川贵云藏陕甘青宁新";
+constexpr std::u16string_view kAbbreviations =
+    u"京沪津冀晋蒙辽吉黑苏浙皖闽赣鲁豫鄂湘粤桂琼渝川贵云藏陕甘青宁新";
 
 std::string utf8(std::u16string_view text)
 {
@@ -49,7 +50,8 @@ std::uint32_t lengths(std::initializer_list<int> of)
 TEST(PlateTyping, CharactersInOneOrder)
 {
     EXPECT_EQ(utf8(lookup::plateCharacters()),
-              utf8(std::u16string(kAbbreviations) + u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789学挂警试超港澳领使应急民航"));
+              utf8(std::u16string(kAbbreviations) +
+                   u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789学挂警试超港澳领使应急民航"));
 }
 
 // Every valid plate of the reader's table, typed a code unit at a time: each character was
@@ -89,9 +91,9 @@ TEST(PlateTyping, WhatMayComeNext)
         const char *name;
         std::u16string_view text;
         TypingState state;
-        std::u16string next;        // exactly, unless `has` or `lacks` are given
-        std::u16string_view has;    // each of these is in next
-        std::u16string_view lacks;  // none of these is
+        std::u16string next;       // exactly, unless `has` or `lacks` are given
+        std::u16string_view has;   // each of these is in next
+        std::u16string_view lacks; // none of these is
         std::uint32_t lengths;
     } const cases[] = {
         {"nothing yet", u"", TypingState::Partial,
@@ -99,22 +101,29 @@ TEST(PlateTyping, WhatMayComeNext)
         {"separators only", u" ·\u3000", TypingState::Partial,
          std::u16string(kAbbreviations) + u"BCEGHJKLNQSVWZ123使应民", u"", u"", lengths({7, 8})},
         {"an abbreviation", u"京", TypingState::Partial, u"", u"ABIOXZ0129", u"港学京", lengths({7, 8})},
-        {"粤Z and four: 港 and 澳", u"粤Z1234", TypingState::Partial, u"", u"港澳学挂警试超领5Z", u"IO", lengths({7, 8})},
-        {"another office: no 港 or 澳", u"京A1234", TypingState::Partial, u"", u"学挂警试超领5Z", u"港澳IO", lengths({7, 8})},
-        {"the fifth character: no suffix yet", u"京A123", TypingState::Partial, u"", u"4Z", u"学挂警港", lengths({7, 8})},
+        {"粤Z and four: 港 and 澳", u"粤Z1234", TypingState::Partial, u"", u"港澳学挂警试超领5Z", u"IO",
+         lengths({7, 8})},
+        {"another office: no 港 or 澳", u"京A1234", TypingState::Partial, u"", u"学挂警试超领5Z", u"港澳IO",
+         lengths({7, 8})},
+        {"the fifth character: no suffix yet", u"京A123", TypingState::Partial, u"", u"4Z", u"学挂警港",
+         lengths({7, 8})},
         {"an ordinary plate may grow into a large new-energy one", u"粤B12345", TypingState::Whole,
          u"ABCDEFGHJK", u"", u"", lengths({7, 8})},
-        {"two letters in the serial", u"京AB1C2", TypingState::Partial, u"0123456789学挂警试超领", u"", u"", lengths({7})},
-        {"a large new-energy plate is the longest", u"粤B12345D", TypingState::Whole, u"", u"", u"", lengths({8})},
-        {"small new-energy, then a letter or a digit", u"粤BD", TypingState::Partial, u"", u"AZ19", u"IO", lengths({7, 8})},
+        {"two letters in the serial", u"京AB1C2", TypingState::Partial, u"0123456789学挂警试超领", u"", u"",
+         lengths({7})},
+        {"a large new-energy plate is the longest", u"粤B12345D", TypingState::Whole, u"", u"", u"",
+         lengths({8})},
+        {"small new-energy, then a letter or a digit", u"粤BD", TypingState::Partial, u"", u"AZ19", u"IO",
+         lengths({7, 8})},
         {"应 needs 急", u"应", TypingState::Partial, u"急", u"", u"", lengths({7})},
-        {"WJ: a province or digits", u"wj", TypingState::Partial, std::u16string(kAbbreviations) + u"0123456789",
-         u"", u"", lengths({7, 8})},
+        {"WJ: a province or digits", u"wj", TypingState::Partial,
+         std::u16string(kAbbreviations) + u"0123456789", u"", u"", lengths({7, 8})},
         {"民航: the serial", u"民航", TypingState::Partial, u"ABCDEFGHJKLMNPQRSTUVWXYZ0123456789", u"", u"",
          lengths({7})},
         {"embassy digits: 使 last", u"189001", TypingState::Partial, u"使", u"", u"", lengths({7})},
         {"使 first: 1 to 3", u"使", TypingState::Partial, u"123", u"", u"", lengths({7})},
-        {"full width and lower case are folded", u"粤ｂ１２３４５", TypingState::Whole, u"", u"DF", u"", lengths({7, 8})},
+        {"full width and lower case are folded", u"粤ｂ１２３４５", TypingState::Whole, u"", u"DF", u"",
+         lengths({7, 8})},
         {"a separator after the plate", u"粤B12345·", TypingState::Whole, u"", u"D", u"", lengths({7, 8})},
         {"emergency with its province", u"京X2345应", TypingState::Partial, u"急", u"", u"", lengths({8})},
     };
@@ -129,9 +138,11 @@ TEST(PlateTyping, WhatMayComeNext)
             EXPECT_EQ(utf8(t.next), utf8(c.next));
         }
         for (const char16_t h : c.has)
-            EXPECT_NE(t.next.find(h), std::u16string::npos) << utf8(std::u16string(1, h)) << " in " << utf8(t.next);
+            EXPECT_NE(t.next.find(h), std::u16string::npos)
+                << utf8(std::u16string(1, h)) << " in " << utf8(t.next);
         for (const char16_t l : c.lacks)
-            EXPECT_EQ(t.next.find(l), std::u16string::npos) << utf8(std::u16string(1, l)) << " in " << utf8(t.next);
+            EXPECT_EQ(t.next.find(l), std::u16string::npos)
+                << utf8(std::u16string(1, l)) << " in " << utf8(t.next);
     }
 }
 
