@@ -6,6 +6,7 @@
 // parser (isPlateSeparator) and the finder read these lists.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace lookup {
 
@@ -81,6 +82,18 @@ inline constexpr auto kAsciiFolded = [] {
     }
     return folded;
 }();
+
+// The ASCII separators as bits (bit c: c is one, below 64 and from 64), so that a test of an
+// ASCII character is one bit test.
+constexpr std::uint64_t asciiSeparatorBits(char16_t from) noexcept
+{
+    std::uint64_t bits = 0;
+    for (const PlateSeparator &s : kPlateSeparators)
+        bits |= s.c >= from && s.c < from + 64 ? std::uint64_t(1) << (s.c - from) : 0;
+    return bits;
+}
+inline constexpr std::uint64_t kLowSeparatorBits = asciiSeparatorBits(0);
+inline constexpr std::uint64_t kHighSeparatorBits = asciiSeparatorBits(64);
 
 // The lists' entries beyond ASCII, apart, for the characters the table does not answer.
 template <typename T, std::size_t N, typename Keep> constexpr auto keepOnly(const T (&list)[N], Keep keep)

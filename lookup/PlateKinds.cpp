@@ -28,39 +28,63 @@ Classes entryClasses(std::size_t entry) noexcept
     return 0;
 }
 
-// Some 190,000 instructions: paid by the first reading, not by the window, which never reads one.
+namespace {
+
+bool isAbbreviation(char16_t c) noexcept
+{
+    return std::ranges::any_of(PlateTable::provinces(),
+                               [c](std::u16string_view p) { return p.front() == c; });
+}
+
+// Some 230,000 instructions: paid by the first reading, not by the window, which never reads
+// one. Apart from shapeTables(), so that every later call costs a check and no more.
+[[gnu::noinline]] ShapeTables makeShapeTables() noexcept
+{
+    ShapeTables t;
+    for (std::size_t e = 0; e < t.classes.size(); ++e) {
+        t.classes[e] = entryClasses(e);
+        t.letter[e] = (t.classes[e] & slotBits(u'l')) != 0;
+    }
+    for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+        const std::u16string_view pattern = kShapes[s].pattern;
+        const ShapeSet bit = ShapeSet(1u << s);
+        PlateReading reading;
+        reading.problem = PlateProblem::None;
+        reading.kind = kShapes[s].kind;
+        reading.region = kShapes[s].region;
+        reading.large = kShapes[s].large;
+        reading.electric = kShapes[s].electric;
+        t.readings[s] = PackedReading(reading);
+        t.provinceAt[s] = -1;
+        for (std::size_t k = 0; k < pattern.size(); ++k) {
+            const Classes need = slotBits(pattern[k]);
+            for (std::size_t e = 0; e < 256; ++e)
+                t.admits[k][e] |= t.classes[e] & need ? bit : 0;
+            // An abbreviation stands where the shape has p, or spells one out (粤Z…港).
+            if (t.provinceAt[s] < 0 && (pattern[k] == u'p' || isAbbreviation(pattern[k])))
+                t.provinceAt[s] = int(k);
+        }
+        if (pattern.size() < PlateFolder::kLongestShape)
+            t.admits[pattern.size()][kEndEntry] |= bit;
+        t.ofLength[pattern.size()] |= bit;
+    }
+    t.openingSerialFrom.fill(0xFF);
+    for (std::size_t e = 0; e < 256; ++e) {
+        for (ShapeSet shapes = t.admits[0][e]; shapes != 0; shapes &= shapes - 1) {
+            const std::u16string_view pattern = kShapes[std::countr_zero(shapes)].pattern;
+            t.openingLengths[e] |= std::uint32_t(1u << pattern.size());
+            t.openingSerialFrom[e] =
+                std::uint8_t(std::min<std::size_t>(t.openingSerialFrom[e], serialFrom(pattern)));
+        }
+    }
+    return t;
+}
+
+} // namespace
+
 const ShapeTables &shapeTables() noexcept
 {
-    static const ShapeTables tables = [] {
-        ShapeTables t;
-        for (std::size_t e = 0; e < t.classes.size(); ++e) {
-            t.classes[e] = entryClasses(e);
-            t.letter[e] = (t.classes[e] & slotBits(u'l')) != 0;
-        }
-        for (std::size_t s = 0; s < std::size(kShapes); ++s) {
-            const std::u16string_view pattern = kShapes[s].pattern;
-            const ShapeSet bit = ShapeSet(1u << s);
-            PlateReading reading;
-            reading.problem = PlateProblem::None;
-            reading.kind = kShapes[s].kind;
-            reading.region = kShapes[s].region;
-            reading.large = kShapes[s].large;
-            reading.electric = kShapes[s].electric;
-            t.readings[s] = PackedReading(reading);
-            t.provinceAt[s] = -1;
-            for (std::size_t k = 0; k < pattern.size(); ++k) {
-                const Classes need = slotBits(pattern[k]);
-                for (std::size_t e = 0; e < 256; ++e)
-                    t.admits[k][e] |= t.classes[e] & need ? bit : 0;
-                if (t.provinceAt[s] < 0 && (pattern[k] == u'p' || pattern[k] == u'粤'))
-                    t.provinceAt[s] = int(k);
-            }
-            if (pattern.size() < PlateFolder::kLongestShape)
-                t.admits[pattern.size()][kEndEntry] |= bit;
-            t.ofLength[pattern.size()] |= bit;
-        }
-        return t;
-    }();
+    static const ShapeTables tables = makeShapeTables();
     return tables;
 }
 
@@ -114,17 +138,13 @@ bool showsMarks(const ShapeTables &tables, ShapeSet shapes, std::u16string_view 
     return false;
 }
 
-// A text that opens with an abbreviation, against the shapes it can open (`family`).
-PlateProblem provinceProblem(const ShapeTables &tables, ShapeSet family, std::u16string_view chars,
+// A text that opens with an abbreviation (its entry `first`).
+PlateProblem provinceProblem(const ShapeTables &tables, std::uint8_t first, std::u16string_view chars,
                              std::size_t length) noexcept
 {
-    std::uint32_t lengths = 0;
-    std::size_t from = std::u16string_view::npos;
-    for (ShapeSet shapes = family; shapes != 0; shapes &= shapes - 1) {
-        const std::u16string_view pattern = kShapes[std::countr_zero(shapes)].pattern;
-        lengths |= std::uint32_t(1u << pattern.size());
-        from = std::min(from, serialFrom(pattern));
-    }
+    const ShapeSet family = tables.admits[0][first];
+    const std::uint32_t lengths = tables.openingLengths[first];
+    const std::size_t from = tables.openingSerialFrom[first];
     if (const auto problem = lengthProblem(length, lengths); problem != PlateProblem::None)
         return problem;
     // Past the shortest, a length is taken only by a text that shows what marks a shape of it.
@@ -139,13 +159,15 @@ PlateProblem provinceProblem(const ShapeTables &tables, ShapeSet family, std::u1
     bool boundElsewhere = false;
     for (const BoundSuffix &bound : kBoundSuffixes) {
         if (bound.suffix == suffix) {
-            if (chars.starts_with(bound.start))
-                return serialProblem(tables, chars.substr(from, chars.size() - from - suffix.size()));
-            boundElsewhere = true;
+            boundElsewhere = !chars.starts_with(bound.start);
+            if (!boundElsewhere)
+                break;
         }
     }
     if (boundElsewhere)
         return PlateProblem::HkMacauOutsideYueZ;
+    if (from + suffix.size() > chars.size())
+        return PlateProblem::UnknownShape; // no serial
     return serialProblem(tables, chars.substr(from, chars.size() - from - suffix.size()));
 }
 
@@ -156,7 +178,7 @@ PlateProblem diagnose(const ShapeTables &tables, std::u16string_view chars, std:
     if (chars.empty())
         return PlateProblem::NotAPlate;
     if (const std::uint8_t first = kPlateEntryOfUnit[chars[0]]; tables.classes[first] & slotBits(u'p'))
-        return provinceProblem(tables, tables.admits[0][first], chars, length);
+        return provinceProblem(tables, first, chars, length);
     for (const LiteralFamily &family : kLiteralFamilies) {
         if (!chars.starts_with(family.start))
             continue;

@@ -399,6 +399,11 @@ struct ShapeTables
     std::array<int, std::size(kShapes)> provinceAt{};
     // Each shape's reading but for the place.
     std::array<PackedReading, std::size(kShapes)> readings{};
+    // By the entry a text opens with, for the diagnosis: the lengths of the shapes that can open
+    // with it (bit n: n characters), and where the earliest of their serials starts (0xFF: none
+    // has one).
+    std::array<std::uint32_t, 256> openingLengths{};
+    std::array<std::uint8_t, 256> openingSerialFrom{};
 };
 
 // Made when a whole plate is first read, not as every program that links the lookups starts.

@@ -26,6 +26,10 @@ struct PlateQuery
 // (kPlateSeparators).
 constexpr bool isPlateSeparator(char16_t c) noexcept
 {
+    if (c < 64)
+        return (folding::kLowSeparatorBits >> c) & 1;
+    if (c < 0x80)
+        return (folding::kHighSeparatorBits >> (c - 64)) & 1;
     return foldPlateChar(c) == kDropped;
 }
 
