@@ -18,7 +18,7 @@ namespace shapes {
 Classes entryClasses(std::size_t entry) noexcept
 {
     if (entry < 0x80)
-        return asciiClasses(char16_t(entry));
+        return kAsciiClasses[entry];
     const auto &provinces = PlateTable::provinces();
     if (entry >= kFirstProvinceEntry && entry < kFirstProvinceEntry + provinces.size())
         return slotBits(u'p') | literalBit(provinces[entry - kFirstProvinceEntry].front());
@@ -36,7 +36,7 @@ bool isAbbreviation(char16_t c) noexcept
                                [c](std::u16string_view p) { return p.front() == c; });
 }
 
-// Some 230,000 instructions: paid by the first reading, not by the window, which never reads
+// Some 190,000 instructions: paid by the first reading, not by the window, which never reads
 // one. Apart from shapeTables(), so that every later call costs a check and no more.
 [[gnu::noinline]] ShapeTables makeShapeTables() noexcept
 {

@@ -162,6 +162,14 @@ inline constexpr Classes asciiClasses(char16_t a) noexcept
     return classes;
 }
 
+// The same for every ASCII character, made as the program is compiled.
+inline constexpr auto kAsciiClasses = [] {
+    std::array<Classes, 0x80> classes{};
+    for (char16_t a = 0; a < 0x80; ++a)
+        classes[a] = asciiClasses(a);
+    return classes;
+}();
+
 inline constexpr Classes slotBits(char16_t slot) noexcept
 {
     const auto name = kClassNames.find(slot);
