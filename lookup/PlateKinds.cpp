@@ -32,8 +32,9 @@ namespace {
 
 bool isAbbreviation(char16_t c) noexcept
 {
-    return std::ranges::any_of(PlateTable::provinces(),
-                               [c](std::u16string_view p) { return p.front() == c; });
+    // std::any_of: the web build's library has no std::ranges::any_of.
+    return std::any_of(PlateTable::provinces().begin(), PlateTable::provinces().end(),
+                       [c](std::u16string_view p) { return p.front() == c; });
 }
 
 // Some 190,000 instructions: paid by the first reading, not by the window, which never reads

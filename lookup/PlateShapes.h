@@ -14,6 +14,14 @@
 
 namespace lookup::shapes {
 
+// Stops the build where a table made from the shapes meets a shape it cannot describe: not
+// constexpr, so reaching it while the table is made at compile time is an error. (No throw:
+// the web build has no exceptions.)
+[[noreturn]] inline void shapeRuleBroken(const char *) noexcept
+{
+    __builtin_trap();
+}
+
 // A shape, one character a position. The letters of kClassNames stand for a class of
 // characters (kShapeClasses); every other character is itself, a literal. The s positions of a
 // shape (its serial) hold at most kMostSerialLetters letters together.
@@ -311,11 +319,11 @@ inline constexpr auto kClassOpenings = [] {
                                 : holdsAll(u'l', pattern.front()) ? u'l'
                                                                   : 0;
             if (opening.firstSort == 0)
-                throw "a shape's first class is neither digits nor letters";
+                shapeRuleBroken("a shape's first class is neither digits nor letters");
         } else {
             opening.opening = pattern.find(u'd') + 1;
             if (opening.opening == 0)
-                throw "a shape with neither a suffix nor a digit";
+                shapeRuleBroken("a shape with neither a suffix nor a digit");
         }
         openings.items.at(openings.size++) = opening;
     }
