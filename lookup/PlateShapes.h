@@ -90,7 +90,6 @@ inline constexpr bool isEnergyLetter(char16_t c) noexcept
     return isOneOf(c, u"DABCEFGHJK");
 }
 
-
 // Every position of a shape as a set of bits: the nine classes, and one bit for each literal
 // character a shape holds.
 inline constexpr std::u16string_view kClassNames = u"pldseftmn";

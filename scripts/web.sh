@@ -43,7 +43,9 @@ if [ ! -w /usr/share/emscripten/cache ]; then
     export EM_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/tavelnor/emscripten
 fi
 
-emcmake cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTAVELNOR_BUILD_WINDOW=OFF >/dev/null
+# Each file's optimisation is web/CMakeLists.txt's: the build type adds none.
+emcmake cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_CXX_FLAGS_MINSIZEREL=-DNDEBUG \
+    -DTAVELNOR_BUILD_WINDOW=OFF >/dev/null
 cmake --build "$tree"
 rm -rf "$out"
 cmake --install "$tree" --prefix "$out" >/dev/null
