@@ -55,13 +55,13 @@ ANSWERS = {
                        "problem": None},
     "typing 京AI": {"state": "impossible", "next": "", "lengths": [], "kind": None, "from": 2,
                    "problem": "letter-o-or-i"},
-    "formatPlate 粤b 12345": [("a text with the plate's characters in order",
-                              lambda a: isinstance(a, str) and a.replace("·", "").replace(" ", "") == "粤B12345")],
+    "formatPlate 粤b 12345": "粤B·12345",
     "formatPlate xyz": None,
     "plateCharacters": [("starts with the abbreviations", lambda a: a.startswith(ABBREVIATIONS)),
                         ("holds the letters, digits and the other characters",
                          lambda a: all(c in a for c in "ABZ09学挂警港澳领使应急民航"))],
-    "readPlate 42": [("a TypeError", lambda a: isinstance(a, dict) and a.get("thrown") == "TypeError")],
+    "readPlate 42": [("a TypeError that says a string was wanted",
+                      lambda a: a["thrown"] == "TypeError" and "string" in a["message"])],
 }
 
 
