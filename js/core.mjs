@@ -275,13 +275,18 @@ function isBytes(source) {
     return source instanceof ArrayBuffer || ArrayBuffer.isView(source);
 }
 
+// WebAssembly takes an ArrayBuffer or a typed array, not a DataView.
+function bytesOf(source) {
+    return source instanceof DataView ? new Uint8Array(source.buffer, source.byteOffset, source.byteLength) : source;
+}
+
 /** The functions over a lookups.wasm given as bytes or as a compiled WebAssembly.Module, at once. */
 export function loadSync(source) {
     let module;
     if (source instanceof WebAssembly.Module)
         module = source;
     else if (isBytes(source))
-        module = new WebAssembly.Module(source);
+        module = new WebAssembly.Module(bytesOf(source));
     else
         throw new TypeError('loadSync: lookups.wasm must be given as bytes or a WebAssembly.Module');
     const growth = {};
@@ -315,7 +320,7 @@ export async function load(source) {
     if (source instanceof WebAssembly.Module)
         instance = await WebAssembly.instantiate(source, imports(growth));
     else if (isBytes(source))
-        instance = (await WebAssembly.instantiate(source, imports(growth))).instance;
+        instance = (await WebAssembly.instantiate(bytesOf(source), imports(growth))).instance;
     else if (typeof source === 'string' || source instanceof URL)
         instance = await fromResponse(await fetch(source), growth);
     else if (typeof Response !== 'undefined' && source instanceof Response)
