@@ -12,7 +12,7 @@ import shutil
 import sys
 
 import expected
-from consumer import HERE, check, copy_in, finish, installed, node, tool
+from consumer import HERE, check, copy_in, finish, installed, node, said, tool
 
 WEB_TESTS = os.path.join(HERE, "..", "..", "web")
 sys.path.insert(0, WEB_TESTS)
@@ -30,13 +30,13 @@ def build_site(folder):
     copy_in(folder, "ask.cjs", os.path.join("page", "page.mjs"))
     run = node(folder, tool("esbuild", "bin", "esbuild"), "page.mjs", "--bundle", "--format=esm",
                "--outfile=site/page.js", "--log-level=warning")
-    if not check(run.returncode == 0, "esbuild bundled the page script" + (f": {run.stderr}" if run.returncode else "")):
+    if not check(run.returncode == 0, "esbuild bundled the page script" + said(run)):
         return None
     shutil.copy(os.path.join(HERE, "page", "index.html"), site)
     shutil.copy(os.path.join(ROOT, "web", "errors.js"), site)
     # Beside the bundle: the file the package exports as tavelnor/lookups.wasm.
     where = node(folder, "-p", "require.resolve('tavelnor/lookups.wasm')")
-    if not check(where.returncode == 0, "the package exports tavelnor/lookups.wasm" + (f": {where.stderr}" if where.returncode else "")):
+    if not check(where.returncode == 0, "the package exports tavelnor/lookups.wasm" + said(where)):
         return None
     shutil.copy(where.stdout.strip(), os.path.join(site, "lookups.wasm"))
     return site
@@ -50,7 +50,8 @@ def main():
             server = Server(site)
             with engine(name) as browser:
                 browser.get(server.url)
-                done = wait_until(browser, "return document.documentElement.dataset.done", "the page answered or failed")
+                done = wait_until(browser, "return document.documentElement.dataset.done",
+                                  "the page answered or failed")
                 errors = browser.errors()
                 check(not errors, f"{name}: no error on the page: {errors}")
                 if check(done == "answered", f"{name}: the bundle loaded the package ({done})"):

@@ -71,6 +71,11 @@ def node(folder, *arguments, timeout=120):
                           timeout=timeout)
 
 
+def said(run):
+    """What a finished process said, for a failed check's line; nothing when it succeeded."""
+    return f":\n{run.stdout}{run.stderr}".rstrip() if run.returncode else ""
+
+
 def tool(*path):
     """A file of the pinned test tools: tool('typescript', 'bin', 'tsc')."""
     return os.path.join(TOOLS, *path)

@@ -49,7 +49,8 @@ ANSWERS = {
         lacks("next", "港学"),
     ],
     "typing 粤Z1234": [("partial", lambda a: a["state"] == "partial"), has("next", "港澳学挂警")],
-    "typing 京A1234": [("partial", lambda a: a["state"] == "partial"), has("next", "学挂警"), lacks("next", "港澳")],
+    "typing 京A1234": [("partial", lambda a: a["state"] == "partial"), has("next", "学挂警"),
+                      lacks("next", "港澳")],
     # A whole ordinary plate may still grow into a large new-energy one.
     "typing 粤B12345": {"state": "whole", "next": "ABCDEFGHJK", "lengths": [7, 8], "kind": "ordinary", "from": None,
                        "problem": None},

@@ -8,7 +8,7 @@ import json
 import os
 
 import expected
-from consumer import check, copy_in, finish, installed, node
+from consumer import check, copy_in, finish, installed, node, said
 
 
 def main():
@@ -18,7 +18,7 @@ def main():
         copy_in(folder, "ask.cjs", "import.mjs", "require.cjs")
         for way, script in (("import", "import.mjs"), ("require", "require.cjs")):
             run = node(folder, script)
-            if not check(run.returncode == 0, f"{way}: node {script} ran" + (f": {run.stderr.strip()}" if run.returncode else "")):
+            if not check(run.returncode == 0, f"{way}: node {script} ran" + said(run)):
                 continue
             answers = json.loads(run.stdout)
             for entry in ("main", "core"):

@@ -6,7 +6,7 @@ result (types/uses.ts) compile with tsc --strict --noEmit under Node's module re
 declaration files are checked with them (no skipLibCheck)."""
 import os
 
-from consumer import HERE, check, finish, installed, node, tool
+from consumer import HERE, check, finish, installed, node, said, tool
 
 
 def main():
@@ -20,7 +20,7 @@ def main():
                 f.write(source)
             run = node(folder, tool("typescript", "bin", "tsc"), "--strict", "--noEmit", "--module", "node16",
                        "--target", "es2022", "--pretty", "false", head)
-            check(run.returncode == 0, f"tsc --strict --noEmit {head}" + (f":\n{run.stdout}{run.stderr}" if run.returncode else ""))
+            check(run.returncode == 0, f"tsc --strict --noEmit {head}" + said(run))
     finish()
 
 
