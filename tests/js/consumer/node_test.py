@@ -13,8 +13,11 @@ from consumer import check, copy_in, finish, installed, node, said
 
 def main():
     with installed() as folder:
-        modules = sorted(n for n in os.listdir(os.path.join(folder, "node_modules")) if not n.startswith("."))
-        check(modules == ["tavelnor"], f"the tarball installs the package alone, with no dependency: {modules}")
+        # npm's record of what it installed, nested and bundled packages too.
+        with open(os.path.join(folder, "node_modules", ".package-lock.json"), encoding="utf-8") as f:
+            modules = sorted(json.load(f)["packages"])
+        check(modules == ["node_modules/tavelnor"],
+              f"the tarball installs the package alone, with no dependency: {modules}")
         copy_in(folder, "ask.cjs", "import.mjs", "require.cjs")
         for way, script in (("import", "import.mjs"), ("require", "require.cjs")):
             run = node(folder, script)
