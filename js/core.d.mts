@@ -1,9 +1,7 @@
 // tavelnor/core: the same functions over a lookups.wasm the caller hands over, for bundlers and
 // hosts that place the .wasm themselves.
-import type * as Tavelnor from './index.mjs';
-
 /** The package's eight functions, as `import * as tavelnor from 'tavelnor'` gives them. */
-export type Lookups = typeof Tavelnor;
+export type Lookups = typeof import('./index.mjs');
 
 /** Where lookups.wasm comes from: its address (fetched), a Response, its bytes or a compiled module. */
 export type WasmSource =

@@ -1,5 +1,6 @@
 #include "PlateFinder.h"
 
+#include "PlateShapes.h"
 #include "PlateText.h"
 #include "Utf8Char.h"
 
@@ -11,34 +12,46 @@ namespace {
 
 // What a character can be in a plate (its traits), by its code unit.
 constexpr std::uint8_t kWord = 1;      // a Latin letter or digit, ASCII or full-width
-constexpr std::uint8_t kSeparator = 2; // · • space U+3000 - . (not a tab)
-constexpr std::uint8_t kStart = 4;     // may open a plate: an abbreviation, 使, 应, 民, W, 1-3
+constexpr std::uint8_t kSeparator = 2; // a separator that may stand inside a plate in running text
+constexpr std::uint8_t kStart = 4;     // may open a plate the finder takes
 constexpr std::uint8_t kPart = 8;      // may stand in a plate
 constexpr std::uint8_t kProvince = 16; // one of the 31 abbreviations
 constexpr std::uint8_t kLetter = 32;   // a Latin letter, ASCII or full-width
 
+// What may open a plate the finder takes: the first position of every shape that holds a
+// character beyond ASCII. The others (the army's plates, WJ plates without a province) look
+// like any code.
+constexpr shapes::Classes kStartClasses = [] {
+    shapes::Classes starts = 0;
+    for (const shapes::Shape &shape : shapes::kShapes) {
+        bool chinese = false;
+        for (const char16_t slot : shape.pattern)
+            chinese = chinese || slot == u'p' || (!shapes::isClassName(slot) && slot >= 0x80);
+        starts |= chinese ? shapes::slotBits(shape.pattern.front()) : 0;
+    }
+    return starts;
+}();
+
 const std::uint8_t *characterTraits()
 {
     static const auto table = [] {
+        // Each entry's traits first: a character's are its entry's (a lone surrogate's is that
+        // of any character no plate holds), but for a separator's.
+        std::array<std::uint8_t, 256> ofEntry{};
+        for (std::size_t e = 0; e < ofEntry.size(); ++e) {
+            const shapes::Classes classes = shapes::entryClasses(e);
+            const bool letter = classes & shapes::slotBits(u'l');
+            const bool word = letter || (classes & shapes::slotBits(u'd'));
+            ofEntry[e] = std::uint8_t((word ? kWord : 0) | (letter ? kLetter : 0) |
+                                      (classes & kStartClasses ? kStart : 0) | (classes != 0 ? kPart : 0) |
+                                      (classes & shapes::slotBits(u'p') ? kProvince : 0));
+        }
         auto traits = std::make_unique<std::array<std::uint8_t, 0x10000>>();
         for (char32_t c = 0; c < 0x10000; ++c) {
-            if (isSurrogate(c))
-                continue;
-            std::uint8_t t = 0;
-            const char32_t f = foldPlateChar(c);
-            if (f == kDropped && c != U'\t')
-                t = kSeparator | kPart;
-            else if (f >= U'A' && f <= U'Z')
-                t = kWord | kLetter | kPart | (f == U'W' ? kStart : 0);
-            else if (f >= U'0' && f <= U'9')
-                t = kWord | kPart | (f >= U'1' && f <= U'3' ? kStart : 0);
-            else if (provinceIndex(char16_t(c)))
-                t = kProvince | kStart | kPart;
-            else if (c == U'使' || c == U'应' || c == U'民')
-                t = kStart | kPart;
-            else if (std::u32string_view(U"学挂警试超港澳领急航").find(c) != std::u32string_view::npos)
-                t = kPart;
-            (*traits)[c] = t;
+            const std::uint8_t entry = kPlateEntryOfUnit[c];
+            (*traits)[c] = entry != kDroppedEntry      ? ofEntry[entry]
+                           : isPlateSeparatorInText(c) ? kSeparator | kPart
+                                                       : 0;
         }
         return traits;
     }();

@@ -9,9 +9,9 @@
 //   (full-width and lower-case letters and digits), that holds at least one Chinese character
 //   (so the army's plates and WJ plates without a province, which look like any code, are not
 //   taken);
-// - with at most one separator (· • space U+3000 - .), only right after the abbreviation or
-//   right after a letter that follows the abbreviation (粤B·12345, 粤 B12345, 京·X2345应急);
-//   a tab never counts as one;
+// - with at most one separator of those that may stand inside a plate in running text
+//   (kPlateSeparators: not a tab), only right after the abbreviation or right after a letter
+//   that follows the abbreviation (粤B·12345, 粤 B12345, 京·X2345应急);
 // - the character after it is no Latin letter or digit (ASCII or full-width), nor is the one
 //   before it when the plate itself starts with one (the embassies' 189001使, WJ粤1006X).
 // The walk takes the leftmost start at which a plate ends so, the longest plate there, and

@@ -18,7 +18,7 @@ namespace shapes {
 Classes entryClasses(std::size_t entry) noexcept
 {
     if (entry < 0x80)
-        return asciiClasses(char16_t(entry));
+        return kAsciiClasses[entry];
     const auto &provinces = PlateTable::provinces();
     if (entry >= kFirstProvinceEntry && entry < kFirstProvinceEntry + provinces.size())
         return slotBits(u'p') | literalBit(provinces[entry - kFirstProvinceEntry].front());
@@ -28,37 +28,63 @@ Classes entryClasses(std::size_t entry) noexcept
     return 0;
 }
 
-// Some 190,000 instructions: paid by the first reading, not by the window, which never reads one.
+namespace {
+
+bool isAbbreviation(char16_t c) noexcept
+{
+    return std::ranges::any_of(PlateTable::provinces(),
+                               [c](std::u16string_view p) { return p.front() == c; });
+}
+
+// Some 190,000 instructions: paid by the first reading, not by the window, which never reads
+// one. Apart from shapeTables(), so that every later call costs a check and no more.
+[[gnu::noinline]] ShapeTables makeShapeTables() noexcept
+{
+    ShapeTables t;
+    for (std::size_t e = 0; e < t.classes.size(); ++e) {
+        t.classes[e] = entryClasses(e);
+        t.letter[e] = (t.classes[e] & slotBits(u'l')) != 0;
+    }
+    for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+        const std::u16string_view pattern = kShapes[s].pattern;
+        const ShapeSet bit = ShapeSet(1u << s);
+        PlateReading reading;
+        reading.problem = PlateProblem::None;
+        reading.kind = kShapes[s].kind;
+        reading.region = kShapes[s].region;
+        reading.large = kShapes[s].large;
+        reading.electric = kShapes[s].electric;
+        t.readings[s] = PackedReading(reading);
+        t.provinceAt[s] = -1;
+        for (std::size_t k = 0; k < pattern.size(); ++k) {
+            const Classes need = slotBits(pattern[k]);
+            for (std::size_t e = 0; e < 256; ++e)
+                t.admits[k][e] |= t.classes[e] & need ? bit : 0;
+            // An abbreviation stands where the shape has p, or spells one out (粤Z…港).
+            if (t.provinceAt[s] < 0 && (pattern[k] == u'p' || isAbbreviation(pattern[k])))
+                t.provinceAt[s] = int(k);
+        }
+        if (pattern.size() < PlateFolder::kLongestShape)
+            t.admits[pattern.size()][kEndEntry] |= bit;
+        t.ofLength[pattern.size()] |= bit;
+    }
+    t.openingSerialFrom.fill(0xFF);
+    for (std::size_t e = 0; e < 256; ++e) {
+        for (ShapeSet shapes = t.admits[0][e]; shapes != 0; shapes &= shapes - 1) {
+            const std::u16string_view pattern = kShapes[std::countr_zero(shapes)].pattern;
+            t.openingLengths[e] |= std::uint32_t(1u << pattern.size());
+            t.openingSerialFrom[e] =
+                std::uint8_t(std::min<std::size_t>(t.openingSerialFrom[e], serialFrom(pattern)));
+        }
+    }
+    return t;
+}
+
+} // namespace
+
 const ShapeTables &shapeTables() noexcept
 {
-    static const ShapeTables tables = [] {
-        ShapeTables t;
-        for (std::size_t e = 0; e < t.classes.size(); ++e)
-            t.classes[e] = entryClasses(e);
-        for (std::size_t s = 0; s < std::size(kShapes); ++s) {
-            const std::u16string_view pattern = kShapes[s].pattern;
-            const ShapeSet bit = ShapeSet(1u << s);
-            PlateReading reading;
-            reading.problem = PlateProblem::None;
-            reading.kind = kShapes[s].kind;
-            reading.region = kShapes[s].region;
-            reading.large = kShapes[s].large;
-            reading.electric = kShapes[s].electric;
-            t.readings[s] = PackedReading(reading);
-            t.provinceAt[s] = -1;
-            for (std::size_t k = 0; k < pattern.size(); ++k) {
-                const Classes need = slotBits(pattern[k]);
-                for (std::size_t e = 0; e < 256; ++e)
-                    t.admits[k][e] |= t.classes[e] & need ? bit : 0;
-                if (t.provinceAt[s] < 0 && (pattern[k] == u'p' || pattern[k] == u'粤'))
-                    t.provinceAt[s] = int(k);
-            }
-            if (pattern.size() < PlateFolder::kLongestShape)
-                t.admits[pattern.size()][kEndEntry] |= bit;
-            t.ofLength[pattern.size()] |= bit;
-        }
-        return t;
-    }();
+    static const ShapeTables tables = makeShapeTables();
     return tables;
 }
 
@@ -66,81 +92,118 @@ const ShapeTables &shapeTables() noexcept
 
 namespace {
 
-bool isProvince(char16_t c) noexcept
-{
-    return kProvinceOfUnit[c] != 0;
-}
-
 // Whether the character can stand where a shape has `slot`.
-bool fits(char16_t c, char16_t slot) noexcept
+bool fits(const ShapeTables &tables, char16_t c, char16_t slot) noexcept
 {
-    return shapeTables().classes[kPlateEntryOfUnit[c]] & slotBits(slot);
+    return tables.classes[kPlateEntryOfUnit[c]] & slotBits(slot);
 }
 
-// The characters of `serial` that break its rules, if any: I or O first (a person's 0 or 1),
-// then more than two letters.
-PlateProblem serialProblem(std::u16string_view serial) noexcept
+// The characters of `serial` that break its rules, if any: a letter no serial takes first (I
+// or O, a person's 1 or 0), then too many letters.
+PlateProblem serialProblem(const ShapeTables &tables, std::u16string_view serial) noexcept
 {
     int letters = 0;
     for (const char16_t c : serial) {
-        if (c == u'I' || c == u'O')
+        if (fits(tables, c, u'l') && !fits(tables, c, u's'))
             return PlateProblem::LetterOOrI;
-        letters += isLetter(c);
+        letters += fits(tables, c, u'l');
     }
     return letters > kMostSerialLetters ? PlateProblem::TooManyLetters : PlateProblem::UnknownShape;
 }
 
-PlateProblem lengthProblem(std::size_t length, std::size_t shortest, std::size_t longest) noexcept
+// The problem of a text whose length is none of `lengths` (bit n: n characters).
+PlateProblem lengthProblem(std::size_t length, std::uint32_t lengths) noexcept
 {
-    if (length < shortest)
+    if (length < std::size_t(std::countr_zero(lengths)))
         return PlateProblem::TooShort;
-    if (length > longest)
+    if (length >= std::size_t(std::bit_width(lengths)))
         return PlateProblem::TooLong;
     return PlateProblem::None;
 }
 
+// Whether the text holds, past `from`, what some shape of `shapes` holds there other than a
+// serial's digit or letter (an energy letter, 应急): what tells a longer shape of a family
+// from a shorter one with a character too many.
+bool showsMarks(const ShapeTables &tables, ShapeSet shapes, std::u16string_view chars,
+                std::size_t from) noexcept
+{
+    for (; shapes != 0; shapes &= shapes - 1) {
+        const std::u16string_view pattern = kShapes[std::countr_zero(shapes)].pattern;
+        bool shows = pattern.size() == chars.size();
+        for (std::size_t k = from; k < pattern.size() && shows; ++k)
+            shows = pattern[k] == u'd' || pattern[k] == u's' || fits(tables, chars[k], pattern[k]);
+        if (shows)
+            return true;
+    }
+    return false;
+}
+
+// A text that opens with an abbreviation (its entry `first`).
+PlateProblem provinceProblem(const ShapeTables &tables, std::uint8_t first, std::u16string_view chars,
+                             std::size_t length) noexcept
+{
+    const ShapeSet family = tables.admits[0][first];
+    const std::uint32_t lengths = tables.openingLengths[first];
+    const std::size_t from = tables.openingSerialFrom[first];
+    if (const auto problem = lengthProblem(length, lengths); problem != PlateProblem::None)
+        return problem;
+    // Past the shortest, a length is taken only by a text that shows what marks a shape of it.
+    if (length > std::size_t(std::countr_zero(lengths)) &&
+        !showsMarks(tables, family & tables.ofLength[length], chars, from))
+        return PlateProblem::TooLong;
+    std::u16string_view suffix;
+    for (const std::u16string_view s : kSuffixes) {
+        if (s.size() > suffix.size() && chars.ends_with(s))
+            suffix = s;
+    }
+    bool boundElsewhere = false;
+    for (const BoundSuffix &bound : kBoundSuffixes) {
+        if (bound.suffix == suffix) {
+            boundElsewhere = !chars.starts_with(bound.start);
+            if (!boundElsewhere)
+                break;
+        }
+    }
+    if (boundElsewhere)
+        return PlateProblem::HkMacauOutsideYueZ;
+    if (from + suffix.size() > chars.size())
+        return PlateProblem::UnknownShape; // no serial
+    return serialProblem(tables, chars.substr(from, chars.size() - from - suffix.size()));
+}
+
 // Why a text fits no shape. The family of shapes it belongs to is known by how it starts;
 // `chars` holds all of the text when length <= 8, and its start otherwise.
-PlateProblem diagnose(std::u16string_view chars, std::size_t length) noexcept
+PlateProblem diagnose(const ShapeTables &tables, std::u16string_view chars, std::size_t length) noexcept
 {
     if (chars.empty())
         return PlateProblem::NotAPlate;
-    const auto startsWith = [&](std::u16string_view start) { return chars.starts_with(start); };
-    if (isProvince(chars[0])) {
-        if (length < 7)
-            return PlateProblem::TooShort;
-        // Eight characters are a new-energy plate's (its energy letter third or last) or an
-        // emergency plate's; any other eight are one too many.
-        const bool eightFit = length == 8 && (isEnergyLetter(chars[2]) || isEnergyLetter(chars[7]) ||
-                                              chars.substr(6) == u"应急");
-        if (length > 8 || (length == 8 && !eightFit))
-            return PlateProblem::TooLong;
-        std::size_t suffix = 0;
-        if (chars.ends_with(u"应急"))
-            suffix = 2;
-        else if (isOneOf(chars.back(), u"学挂警试超港澳领使"))
-            suffix = 1;
-        if ((chars.back() == u'港' || chars.back() == u'澳') && !startsWith(u"粤Z"))
-            return PlateProblem::HkMacauOutsideYueZ;
-        return serialProblem(chars.substr(2, chars.size() - 2 - suffix));
-    }
-    if (startsWith(u"民航")) {
-        if (const auto problem = lengthProblem(length, 7, 7); problem != PlateProblem::None)
+    if (const std::uint8_t first = kPlateEntryOfUnit[chars[0]]; tables.classes[first] & slotBits(u'p'))
+        return provinceProblem(tables, first, chars, length);
+    for (const LiteralFamily &family : kLiteralFamilies) {
+        if (!chars.starts_with(family.start))
+            continue;
+        if (const auto problem = lengthProblem(length, family.lengths); problem != PlateProblem::None)
             return problem;
-        return serialProblem(chars.substr(2));
+        return family.serialFrom == std::u16string_view::npos
+                   ? PlateProblem::UnknownShape
+                   : serialProblem(tables, chars.substr(family.serialFrom));
     }
-    if (startsWith(u"WJ")) {
-        const auto problem = lengthProblem(length, 7, 8);
-        return problem != PlateProblem::None ? problem : PlateProblem::UnknownShape;
+    std::uint32_t lengths = 0;
+    for (const ClassOpening &opening : kClassOpenings) {
+        const std::u16string_view pattern = kShapes[opening.shape].pattern;
+        bool known = false;
+        if (!opening.suffix.empty()) {
+            known = length <= PlateFolder::kLongestShape && fits(tables, chars[0], opening.firstSort) &&
+                    chars.ends_with(opening.suffix);
+        } else {
+            known = chars.size() >= opening.opening;
+            for (std::size_t k = 0; k < opening.opening && known; ++k)
+                known = fits(tables, chars[k], pattern[k]);
+        }
+        lengths |= known ? std::uint32_t(1u << pattern.size()) : 0;
     }
-    // Embassies' plates (使 first, or digits with 使 last), emergency motorcycles' (应急 first)
-    // and the army's (two letters, then digits) are seven characters.
-    const bool sevenFamily =
-        startsWith(u"使") || startsWith(u"应急") ||
-        (isDigit(chars[0]) && length <= 8 && chars.back() == u'使') ||
-        (chars.size() >= 3 && fits(chars[0], u'm') && isLetter(chars[1]) && isDigit(chars[2]));
-    if (sevenFamily) {
-        const auto problem = lengthProblem(length, 7, 7);
+    if (lengths != 0) {
+        const auto problem = lengthProblem(length, lengths);
         return problem != PlateProblem::None ? problem : PlateProblem::UnknownShape;
     }
     return PlateProblem::NotAPlate;
@@ -153,20 +216,16 @@ PlateProblem diagnose(std::u16string_view chars, std::size_t length) noexcept
 const std::array<std::uint8_t, 0x10000> kPlateEntryOfUnit = [] {
     std::array<std::uint8_t, 0x10000> entries;
     entries.fill(kOtherEntry);
-    // Only ASCII, the separators and the full-width forms fold to something else; every
-    // program that reads a plate makes this table as it starts, so it visits no more.
-    const auto fold = [&entries](char32_t unit) {
-        const char32_t folded = foldPlateChar(unit);
-        entries[unit] = folded == kDropped ? kDroppedEntry
-                        : folded < 0x80    ? std::uint8_t(folded)
-                                           : kOtherEntry;
-    };
+    // ASCII is itself; then what the fold ranges and the separators name. Every program that
+    // reads a plate makes this table as it starts, so it visits no more.
     for (char32_t unit = 0; unit < 0x80; ++unit)
-        fold(unit);
-    for (const char32_t unit : {U'\u3000', U'\u00B7', U'\u2022'})
-        fold(unit);
-    for (char32_t unit = U'\uFF10'; unit <= U'\uFF5A'; ++unit)
-        fold(unit);
+        entries[unit] = std::uint8_t(unit);
+    for (const PlateFoldRange &range : kPlateFoldRanges) {
+        for (char32_t unit = range.first; unit <= range.last; ++unit)
+            entries[unit] = std::uint8_t(unit - range.first + range.to);
+    }
+    for (const PlateSeparator &separator : kPlateSeparators)
+        entries[separator.c] = kDroppedEntry;
     const auto &provinces = PlateTable::provinces();
     for (std::size_t i = 0; i < provinces.size(); ++i)
         entries[provinces[i].front()] = std::uint8_t(kFirstProvinceEntry + i);
@@ -252,7 +311,7 @@ PlateReading PlateFolder::read() const noexcept
     unsigned letters = 0; // bit k: a letter at position k
     for (std::size_t k = 0; k < kLongestShape; ++k) {
         fit &= tables.admits[k][m_entries[k]];
-        letters |= (m_entries[k] >= u'A' && m_entries[k] <= u'Z' ? 1u : 0u) << k;
+        letters |= unsigned(tables.letter[m_entries[k]]) << k;
     }
     fit &= ~kTooManyLetters[letters];
     // No text fits two shapes: the first that fits is the one.
@@ -266,7 +325,7 @@ PlateReading PlateFolder::read() const noexcept
         return tables.readings[s].withPlace(province, office);
     }
     PlateReading reading;
-    reading.problem = diagnose(folded(), m_count);
+    reading.problem = diagnose(tables, folded(), m_count);
     return reading;
 }
 

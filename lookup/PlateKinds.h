@@ -4,8 +4,8 @@
 // 189001使): its kind, whether it is well formed, and the region it carries. The rules and
 // their sources are in docs/plates.md.
 //
-// The text is folded first (full-width Latin letters and digits to ASCII, lower case to upper,
-// every plate separator dropped), then it must be exactly one of the kinds' shapes.
+// The text is folded first (foldPlateChar: full-width Latin letters and digits to ASCII, lower
+// case to upper, every plate separator dropped), then it must be exactly one of the kinds' shapes.
 #include "PlateText.h"
 
 #include <array>
@@ -67,31 +67,6 @@ struct PlateReading
 
     bool valid() const noexcept { return problem == PlateProblem::None; }
 };
-
-// The folded form of one character: full-width A-Z, a-z and 0-9 to ASCII, a-z to A-Z;
-// kDropped for a separator; U+FFFF for any character outside the Basic Multilingual Plane,
-// none of which a plate holds.
-inline constexpr char32_t kDropped = 0x110000;
-constexpr char32_t foldPlateChar(char32_t c) noexcept
-{
-    // ASCII first: nearly every plate is written in it.
-    if (c < 0x80) {
-        if (c >= U'a' && c <= U'z')
-            return c - U'a' + U'A';
-        return c == U' ' || c == U'\t' || c == U'-' || c == U'.' ? kDropped : c;
-    }
-    if (c == U'\u3000' || c == U'\u00B7' || c == U'\u2022')
-        return kDropped;
-    if (c >= U'\uFF10' && c <= U'\uFF5A') {
-        if (c >= U'\uFF21' && c <= U'\uFF3A')
-            return c - U'\uFF21' + U'A';
-        if (c >= U'\uFF41')
-            return c - U'\uFF41' + U'A';
-        if (c <= U'\uFF19')
-            return c - U'\uFF10' + U'0';
-    }
-    return c > 0xFFFF ? 0xFFFF : c;
-}
 
 // What the reader knows of each UTF-16 code unit, as a number below 256: a folded ASCII
 // character is its own code (full-width and lower-case letters and digits fold to it); the rest

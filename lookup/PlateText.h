@@ -3,6 +3,7 @@
 // A plate as people write it (粤B12345, 粤B·12345, 粤 b 12345, 粤B-D12345, 粤b) read as the
 // two inputs of the window's plate query: the province abbreviation and the office letter;
 // and how the command line and the web page answer it.
+#include "PlateFolding.h"
 #include "PlateTable.h"
 
 #include <array>
@@ -21,12 +22,15 @@ struct PlateQuery
     std::u16string_view letter; // a view into the text: empty, one code unit or a surrogate pair
 };
 
-// Blanks and separators people put between the abbreviation and the letter: space, tab,
-// U+3000, the middle dots · and •, '-' and '.'.
+// Blanks and separators people put between the abbreviation and the letter
+// (kPlateSeparators).
 constexpr bool isPlateSeparator(char16_t c) noexcept
 {
-    return c == u' ' || c == u'\t' || c == u'\u3000' || c == u'\u00B7' || c == u'\u2022' || c == u'-' ||
-           c == u'.';
+    if (c < 64)
+        return (folding::kLowSeparatorBits >> c) & 1;
+    if (c < 0x80)
+        return (folding::kHighSeparatorBits >> (c - 64)) & 1;
+    return foldPlateChar(c) == kDropped;
 }
 
 // The text's first code unit must be one of the 31 abbreviations, else there is no plate.

@@ -19,7 +19,9 @@ usage() {
 out=$(realpath -m "$1")
 web=
 if [ -n "${2-}" ]; then
-    [ "$2" = --web ] && [ -n "${3-}" ] || usage
+    if [ "$2" != --web ] || [ -z "${3-}" ]; then
+        usage
+    fi
     web=$(realpath -m "$3")
 fi
 

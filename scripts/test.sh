@@ -63,13 +63,15 @@ phase_done set-up
 strict=-DTAVELNOR_STRICT_TESTS=ON
 
 # The web page, the lookups compiled to WebAssembly, which the release tree's tests load in
-# Chromium.
+# Chromium; and the JavaScript package over the same module, which they run in Node.
 scripts/web.sh --build-only build-web
+scripts/js.sh build-js --web build-web
 # The program, its tests and the benchmarks (built, not timed here), with the system compiler,
 # one translation unit per target as scripts/run.sh builds it; the sanitizer tree below builds
 # file by file, so each file must still stand on its own.
 scripts/build.sh build-tests "$strict" -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON \
-    -DCMAKE_UNITY_BUILD=ON -DTAVELNOR_WINDOWS_QT= -DTAVELNOR_WEB_DIR="$PWD/build-web"
+    -DCMAKE_UNITY_BUILD=ON -DTAVELNOR_WINDOWS_QT= -DTAVELNOR_WEB_DIR="$PWD/build-web" \
+    -DTAVELNOR_JS_DIR="$PWD/build-js"
 phase_done "release build and web page"
 
 # The sanitizer tree (clang, whose libFuzzer the fuzz targets need) builds and runs its tests

@@ -62,89 +62,7 @@ test('a value that is not a string is refused with a TypeError that says so', ()
     }
 });
 
-// Texts that have broken text handling elsewhere. Each is also read by the library itself.
-const ODD_TEXTS = {
-    empty: '',
-    NUL: '\0',
-    'NUL inside a plate': '粤B\u000012345',
-    'NUL after a plate': '粤B12345\0',
-    'lone high surrogate': '\uD800',
-    'lone low surrogate': '\uDC00',
-    'lone high as the letter': '粤\uD800' + '12345',
-    'lone low as the letter': '粤\uDFFF12345',
-    'lone high at the end': '粤B12345\uDBFF',
-    'low then high': '\uDC00\uD800',
-    emoji: PAIR,
-    'emoji as the letter': '粤' + PAIR + '12345',
-    'emoji before a plate': PAIR + '粤B12345',
-    'plate between emoji': PAIR + '刚才粤BD12345' + PAIR,
-    'right-to-left marks': '\u200F粤B12345\u200E',
-    'right-to-left override': '\u202E粤B12345\u202C',
-    'U+FFFF': '\uFFFF',
-    'U+FFFF in a plate': '粤B1234\uFFFF',
-    'U+FFFE': '\uFFFE粤B12345',
-    'byte order mark': '\uFEFF粤B12345',
-    'full-width': 'ＷＪ粤１００６Ｘ',
-    'lower case': '粤bd12345',
-    separators: '粤 · B - 12345',
-    'line breaks': '粤B12345\n京A12345\r\n',
-    'at the limit': 'a'.repeat(4096),
-    'one past the limit': 'a'.repeat(4097),
-    'abbreviations past the limit': '粤'.repeat(1366),
-    'a plate past the limit': '粤B123' + '\uD800'.repeat(1400),
-    // Longer than the pieces the package hands over.
-    'separators then a plate': ' '.repeat(20000) + '粤B12345',
-    'separators then an armed police plate': '·'.repeat(40000) + 'WJ粤1006X',
-    'a plate across two pieces': 'x'.repeat(16380) + '粤B12345',
-    'a pair across two pieces': 'x'.repeat(16383) + PAIR + '粤B12345',
-    'plates in a long message': ('刚才那辆粤BD12345的车又来了，' + PAIR).repeat(3000),
-};
-
-test('no string throws, and odd texts get the lookup library\'s answers', () => {
-    const names = Object.keys(ODD_TEXTS);
-    const expected = reference(Object.values(ODD_TEXTS));
-    names.forEach((name, i) => {
-        const text = ODD_TEXTS[name];
-        const { plateCharacters, ...each } = expected[i];
-        assert.deepEqual(answers(esm, text), each, name);
-        assert.deepEqual(answers(cjs, text), each, name + ' (CommonJS)');
-    });
-    assert.equal(esm.plateCharacters(), expected[0].plateCharacters);
-    assert.equal(cjs.plateCharacters(), expected[0].plateCharacters);
-});
-
-test('a text of ten megabytes is answered, and every plate in it found', () => {
-    const block = '的'.repeat(990) + '粤B12345' + '，';
-    const blocks = Math.ceil(10e6 / block.length);
-    const text = block.repeat(blocks);
-    const found = esm.findPlates(text);
-    assert.equal(found.length, blocks);
-    found.forEach((plate, i) => {
-        assert.equal(plate.index, i * block.length + 990);
-        assert.equal(plate.query, '粤B12345');
-    });
-    const reading = esm.readPlate(text);
-    assert.equal(reading.query, text);
-    assert.equal(reading.valid, false);
-    assert.equal(reading.province, null);
-    assert.deepEqual(reading.lines, []);
-    assert.equal(esm.lookupPlate(text), null);
-    assert.deepEqual(esm.lookupPlace(text), []);
-    assert.equal(esm.typing(text).state, 'impossible');
-    assert.equal(esm.formatPlate(text), null);
-    assert.equal(typeof esm.describePlate(text), 'string');
-
-    // Ten megabytes of separators around a plate are that plate.
-    const spaced = ' '.repeat(5e6) + '粤B·12345' + '\u3000'.repeat(5e6);
-    assert.deepEqual(
-        { ...esm.readPlate(spaced), query: null },
-        { query: null, kind: 'ordinary', valid: true, problem: null, province: '粤', provinceName: '广东省', lines: ['粤B广东省（粤）深圳市'], size: null, electric: null },
-    );
-    assert.equal(esm.typing(spaced).state, 'whole');
-    assert.deepEqual(esm.lookupPlate(spaced), null);
-    assert.equal(memory.buffer.byteLength < 64 * 1024 * 1024, true, `the module's memory is ${memory.buffer.byteLength} bytes`);
-});
-
+// Before the long texts below, which leave the memory they grew free for anything after them.
 test('the module\'s memory does not grow over a million calls', () => {
     // Every kind of answer, every line set and kind line once, so that what is made once is made.
     const texts = [];
@@ -180,6 +98,97 @@ test('the module\'s memory does not grow over a million calls', () => {
     for (let i = 0; i < 1e6; ++i)
         call(i * 7919);
     assert.equal(memory.buffer.byteLength, before);
+});
+
+// Texts that have broken text handling elsewhere. Each is also read by the library itself.
+const ODD_TEXTS = {
+    empty: '',
+    NUL: '\0',
+    'NUL inside a plate': '粤B\u000012345',
+    'NUL after a plate': '粤B12345\0',
+    'lone high surrogate': '\uD800',
+    'lone low surrogate': '\uDC00',
+    'lone high as the letter': '粤\uD800' + '12345',
+    'lone low as the letter': '粤\uDFFF12345',
+    'lone high at the end': '粤B12345\uDBFF',
+    'low then high': '\uDC00\uD800',
+    emoji: PAIR,
+    'emoji as the letter': '粤' + PAIR + '12345',
+    'emoji before a plate': PAIR + '粤B12345',
+    'plate between emoji': PAIR + '刚才粤BD12345' + PAIR,
+    'right-to-left marks': '\u200F粤B12345\u200E',
+    'right-to-left override': '\u202E粤B12345\u202C',
+    'U+FFFF': '\uFFFF',
+    'U+FFFF in a plate': '粤B1234\uFFFF',
+    'U+FFFE': '\uFFFE粤B12345',
+    'byte order mark': '\uFEFF粤B12345',
+    'full-width': 'ＷＪ粤１００６Ｘ',
+    'lower case': '粤bd12345',
+    separators: '粤 · B - 12345',
+    'line breaks': '粤B12345\n京A12345\r\n',
+    'at the limit': 'a'.repeat(4096),
+    'one past the limit': 'a'.repeat(4097),
+    'abbreviations past the limit': '粤'.repeat(1366),
+    'a plate past the limit': '粤B123' + '\uD800'.repeat(1400),
+    // Longer than the pieces the package hands over.
+    'separators then a plate': ' '.repeat(20000) + '粤B12345',
+    'separators then an armed police plate': '·'.repeat(40000) + 'WJ粤1006X',
+    'a plate across two pieces': 'x'.repeat(16380) + '粤B12345',
+    'a pair across two pieces': 'x'.repeat(16383) + PAIR + '粤B12345',
+    // Read as one character the pair makes no shape; as two, one character too many.
+    'a pair across two pieces after the start of a plate': '粤B1234' + ' '.repeat(16377) + PAIR,
+    'plates in a long message': ('刚才那辆粤BD12345的车又来了，' + PAIR).repeat(3000),
+};
+
+test('no string throws, and odd texts get the lookup library\'s answers', () => {
+    const names = Object.keys(ODD_TEXTS);
+    const expected = reference(Object.values(ODD_TEXTS));
+    names.forEach((name, i) => {
+        const text = ODD_TEXTS[name];
+        const { plateCharacters, ...each } = expected[i];
+        assert.deepEqual(answers(esm, text), each, name);
+        assert.deepEqual(answers(cjs, text), each, name + ' (CommonJS)');
+    });
+    assert.equal(esm.plateCharacters(), expected[0].plateCharacters);
+    assert.equal(cjs.plateCharacters(), expected[0].plateCharacters);
+});
+
+test('a text of ten megabytes is answered, and every plate in it found', () => {
+    const block = '的'.repeat(990) + '粤B12345' + '，';
+    const blocks = Math.ceil(10e6 / block.length);
+    const text = block.repeat(blocks);
+    const found = esm.findPlates(text);
+    // The text went in in pieces: the module's memory did not grow with it (it is 20 MB of UTF-16).
+    assert.ok(memory.buffer.byteLength < 8 * 1024 * 1024, `the module's memory is ${memory.buffer.byteLength} bytes`);
+    assert.equal(found.length, blocks);
+    found.forEach((plate, i) => {
+        assert.equal(plate.index, i * block.length + 990);
+        assert.equal(plate.query, '粤B12345');
+    });
+    const reading = esm.readPlate(text);
+    assert.equal(reading.query, text);
+    assert.equal(reading.valid, false);
+    assert.equal(reading.province, null);
+    assert.deepEqual(reading.lines, []);
+    assert.equal(esm.lookupPlate(text), null);
+    assert.deepEqual(esm.lookupPlace(text), []);
+    assert.equal(esm.typing(text).state, 'impossible');
+    assert.equal(esm.formatPlate(text), null);
+    assert.equal(typeof esm.describePlate(text), 'string');
+
+    // Ten megabytes of separators around a plate are that plate.
+    const spaced = ' '.repeat(5e6) + '粤B·12345' + '\u3000'.repeat(5e6);
+    assert.deepEqual(
+        { ...esm.readPlate(spaced), query: null },
+        { query: null, kind: 'ordinary', valid: true, problem: null, province: '粤', provinceName: '广东省', lines: ['粤B广东省（粤）深圳市'], size: null, electric: null },
+    );
+    assert.equal(esm.typing(spaced).state, 'whole');
+    assert.deepEqual(esm.lookupPlate(spaced), null);
+    // Only typing and formatPlate take a text whole (its UTF-16 once); the rest take pieces.
+    const bytes = memory.buffer.byteLength;
+    console.log('the module\'s memory after the long texts:', bytes, 'bytes');
+    assert.ok(bytes < 64 * 1024 * 1024, `the module's memory is ${bytes} bytes`);
+    assert.ok(bytes <= 2 * spaced.length + 4 * 1024 * 1024, `the module's memory is ${bytes} bytes`);
 });
 
 test('readPlate shares one frozen array of lines between readings alike', () => {
