@@ -50,8 +50,10 @@ test_packages=(
     chromium chromium-driver python3-selenium
     webkit2gtk-driver gir1.2-webkit2-4.1 gir1.2-gtk-3.0 python3-gi firefox-esr
 )
-# The web page's tests fetch axe-core and puppeteer-core with npm by their lockfile. A node
-# from elsewhere (NodeSource's) carries its own npm and conflicts with Debian's.
+# The web page's tests fetch axe-core and puppeteer-core with npm by their lockfile, and the
+# JavaScript package's tests TypeScript and esbuild by theirs (tests/js/consumer); the package's
+# tests run on this node. A node from elsewhere (NodeSource's) carries its own npm and conflicts
+# with Debian's.
 command -v npm >/dev/null || test_packages+=(npm)
 
 missing() {

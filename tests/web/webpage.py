@@ -14,7 +14,8 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-WEB_DIR = os.environ["TAVELNOR_WEB_DIR"]
+# Unset for the package's bundle test (tests/js/consumer), which serves a folder of its own.
+WEB_DIR = os.environ.get("TAVELNOR_WEB_DIR", "")
 NO_RESULT = "对不起,没有查到您要的信息"
 # The browser is started once per test file; a page that never gets ready fails within this.
 WAIT_S = 20
