@@ -22,7 +22,8 @@ function lines(text) {
     return text.split('\n').filter((line) => line !== '');
 }
 
-const plates = lines(run(process.env.TAVELNOR_PLATES, ['40000', '--kinds']).stdout);
+// The command line's benchmark list, whole: two million plates of every kind.
+const plates = lines(run(process.env.TAVELNOR_PLATES, ['2000000', '--kinds']).stdout);
 
 // Every way a text can be answered, each query once and none blank or with a tab or a line break
 // (a list skips blank lines).
@@ -40,9 +41,18 @@ const mixed = [
 ];
 
 test('readPlate gives the object --json writes, for every plate of the list', () => {
-    const written = lines(run(LOOKUP, ['--json'], plates.join('\n') + '\n').stdout).map((line) => JSON.parse(line));
+    const written = lines(run(LOOKUP, ['--json'], plates.join('\n') + '\n').stdout);
     assert.equal(written.length, plates.length);
-    plates.forEach((plate, i) => assert.deepEqual(tavelnor.readPlate(plate), written[i], plate));
+    // Parsed, each line is the object; written again in its own order, it is the line itself
+    // (a plate needs no escape), so that two million compare in seconds. The first that
+    // differs is compared as objects, for a message that shows where.
+    plates.forEach((plate, i) => {
+        if (JSON.stringify(tavelnor.readPlate(plate)) !== written[i])
+            assert.deepEqual(tavelnor.readPlate(plate), JSON.parse(written[i]), plate);
+    });
+    // The shortcut cannot pass what the parsed objects would not: the lines are their own JSON.
+    for (const line of written.slice(0, 1000))
+        assert.equal(JSON.stringify(JSON.parse(line)), line);
 });
 
 test('readPlate, describePlate, lookupPlate and lookupPlace answer the mixed list as the command line does', () => {
