@@ -4,6 +4,7 @@
 // long list asks the table once per distinct query.
 #include "Lookups.h"
 #include "PlateKinds.h"
+#include "PlateReport.h"
 #include "PlateTable.h"
 #include "PlateText.h"
 
@@ -36,8 +37,9 @@ enum class QueryKind { Plate, Place };
 
 // A query longer than this (in bytes of UTF-8) is answered without being read: no plate is
 // written that long, and a place that long matches no table line. Lists are read in pieces
-// of about this size, so a line of any length costs no more memory than this.
-inline constexpr std::size_t kLongestQuery = 4096;
+// of about this size, so a line of any length costs no more memory than this. The lookups'
+// own limit, which the JavaScript package keeps too.
+using lookup::kLongestQuery;
 
 class Answers
 {

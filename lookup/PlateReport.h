@@ -18,7 +18,7 @@
 namespace lookup {
 
 // A query longer than this many bytes of UTF-8 matches nothing: no plate is written that long.
-// The same limit as the command line's (cli/Answers.h), which reads bytes.
+// The command line reads its queries' bytes against it; the package measures UTF-16 below.
 inline constexpr std::size_t kLongestQuery = 4096;
 
 // Whether a UTF-16 text is longer than kLongestQuery once in UTF-8; a lone surrogate counts as
