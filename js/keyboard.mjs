@@ -7,6 +7,8 @@ const TAG = 'tavelnor-plate-input';
 const BOXES = 8;
 const LATIN = /^[A-Z0-9]$/;
 const NAME = '车牌号码';
+// When the reader gives no reason of its own for a refused character.
+const OTHER_REASON = '号牌这一位不用这个字符';
 
 // The styles: a file beside this module, made into one stylesheet that every element adopts, so
 // that a page whose policy allows only its own style files (style-src 'self') shows them.
@@ -53,7 +55,7 @@ function followers() {
                 if (next.length === 0)
                     break;
                 next.forEach((c) => seen.add(c));
-                text += keyOf(choose(next));
+                text += choose(next);
             }
         }
     }
@@ -106,6 +108,8 @@ function fold(from, text) {
 function why(refused) {
     const wanted = refused.answer.problem;
     const text = refused.at;
+    if (wanted === null)
+        return OTHER_REASON;
     const length = Array.from(text).length;
     for (const pad of [0, 7 - length, 8 - length]) {
         if (pad < 0)
@@ -114,7 +118,7 @@ function why(refused) {
         if (readPlate(whole).problem === wanted)
             return describePlate(whole).replace(/^[^：]*：/, '');
     }
-    return '这里不能是这个字符';
+    return OTHER_REASON;
 }
 
 function refusal(refused) {
@@ -302,6 +306,9 @@ export class TavelnorPlateInput extends HTMLElement {
         this.#value = result.value;
         this.#render();
         this.#followPage();
+        // A key that the value hides (急 once 应急 is whole) hands the focus on.
+        if (this.#shadow.activeElement?.hidden)
+            this.#rovingKey(this.#parts.pages[this.#page]).focus();
         this.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
         if (typing(this.#value).state === 'whole' && this.#value !== this.#reported) {
             this.#reported = this.#value;
@@ -324,12 +331,16 @@ export class TavelnorPlateInput extends HTMLElement {
     #hardware(event) {
         if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing)
             return;
-        if (event.key === 'Backspace') {
+        if (event.key === 'Enter' && event.target === this) {
+            // As in a text box: Enter in the boxes submits the form.
+            if (this.#shadow.activeElement === this.#parts.boxes)
+                this.#internals.form?.requestSubmit();
+        } else if (event.key === 'Backspace') {
             event.preventDefault();
             this.#press('delete');
         } else if (event.key.length === 1 && /^[0-9a-z]$/i.test(event.key)) {
             event.preventDefault();
-            this.#user(fold(this.#value, event.key));
+            this.#user(fold(this.#value, event.key.toUpperCase()));
         }
     }
 
