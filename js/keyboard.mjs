@@ -158,6 +158,7 @@ export class TavelnorPlateInput extends HTMLElement {
 
     #build() {
         const parts = this.#parts;
+        // One text box for a screen reader: its text is the boxes' characters, in order.
         parts.boxes = element('div', {
             part: 'boxes',
             role: 'textbox',
@@ -167,13 +168,10 @@ export class TavelnorPlateInput extends HTMLElement {
         });
         parts.box = [];
         for (let i = 0; i < BOXES; ++i) {
-            const box = element('span', { part: i === BOXES - 1 ? 'box energy' : 'box', 'aria-hidden': 'true' });
+            const box = element('span', { part: i === BOXES - 1 ? 'box energy' : 'box' });
             parts.box.push(box);
             parts.boxes.append(box);
         }
-        // What a screen reader hears: the value as one text.
-        parts.spoken = element('span', { class: 'spoken' });
-        parts.boxes.append(parts.spoken);
         parts.reading = element('div', { part: 'reading', 'aria-live': 'polite' });
         parts.status = element('div', { part: 'status', role: 'status' });
         parts.keys = element('div', { part: 'keys', role: 'group', 'aria-label': '车牌键盘' });
@@ -387,7 +385,6 @@ export class TavelnorPlateInput extends HTMLElement {
             }
             box.setAttribute('part', names.join(' '));
         }
-        parts.spoken.textContent = value;
         parts.boxes.setAttribute('aria-required', String(this.required));
 
         // Keys: enabled when their character, or a pair's both, can come next.
