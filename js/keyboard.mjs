@@ -142,6 +142,7 @@ export class TavelnorPlateInput extends HTMLElement {
     #internals = this.attachInternals();
     #value = '';
     #dirty = false;
+    #disabled = false; // its own disabled attribute or a disabled fieldset's
     #reported = null; // the last whole plate a change event told
     #page = 'start';
     #shadow;
@@ -181,7 +182,7 @@ export class TavelnorPlateInput extends HTMLElement {
         };
         const controls = element('div', { class: 'controls' });
         parts.toStart = element('button', { type: 'button', 'data-key': 'start' }, '省份');
-        parts.toRest = element('button', { type: 'button', 'data-key': 'rest', 'aria-label': '字母数字' }, 'ABC');
+        parts.toRest = element('button', { type: 'button', 'data-key': 'rest' }, 'ABC');
         parts.delete = element('button', { type: 'button', 'data-key': 'delete' }, '删除');
         controls.append(parts.toStart, parts.toRest, parts.delete);
         parts.keys.append(parts.pages.start, parts.pages.rest, controls);
@@ -196,7 +197,7 @@ export class TavelnorPlateInput extends HTMLElement {
         this.addEventListener('keydown', (event) => this.#hardware(event));
         this.addEventListener('paste', (event) => {
             const text = event.clipboardData?.getData('text/plain');
-            if (!text)
+            if (!text || this.#disabled)
                 return;
             event.preventDefault();
             this.#user(fold(this.#value, text));
@@ -245,6 +246,12 @@ export class TavelnorPlateInput extends HTMLElement {
     set required(on) {
         this.toggleAttribute('required', Boolean(on));
     }
+    get disabled() {
+        return this.hasAttribute('disabled');
+    }
+    set disabled(on) {
+        this.toggleAttribute('disabled', Boolean(on));
+    }
     get form() {
         return this.#internals.form;
     }
@@ -274,6 +281,10 @@ export class TavelnorPlateInput extends HTMLElement {
             this.#parts.boxes.setAttribute('aria-label', this.getAttribute('label') || NAME);
         else
             this.#render();
+    }
+    formDisabledCallback(disabled) {
+        this.#disabled = disabled;
+        this.#render();
     }
     formResetCallback() {
         this.#dirty = false;
@@ -327,7 +338,7 @@ export class TavelnorPlateInput extends HTMLElement {
     }
 
     #hardware(event) {
-        if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing)
+        if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing || this.#disabled)
             return;
         if (event.key === 'Enter' && event.target === this) {
             // As in a text box: Enter in the boxes submits the form.
@@ -392,14 +403,15 @@ export class TavelnorPlateInput extends HTMLElement {
         for (const button of this.#keys) {
             const key = button.dataset.key;
             const keyChars = Array.from(key);
-            let can = next.includes(keyChars[0]);
+            let can = !this.#disabled && next.includes(keyChars[0]);
             if (can && keyChars.length === 2)
                 can = typing(value + keyChars[0]).next.includes(keyChars[1]);
             if (HALFWAY_KEYS.includes(key))
                 button.hidden = next !== key;
             button.setAttribute('aria-disabled', String(!can));
         }
-        parts.delete.setAttribute('aria-disabled', String(value === ''));
+        parts.delete.setAttribute('aria-disabled', String(value === '' || this.#disabled));
+        parts.boxes.setAttribute('aria-disabled', String(this.#disabled));
         for (const page of Object.values(parts.pages))
             this.#rovingKey(page);
 
