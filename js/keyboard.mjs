@@ -185,6 +185,13 @@ export class TavelnorPlateInput extends HTMLElement {
         parts.toRest = element('button', { type: 'button', 'data-key': 'rest' }, 'ABC');
         parts.delete = element('button', { type: 'button', 'data-key': 'delete' }, '删除');
         controls.append(parts.toStart, parts.toRest, parts.delete);
+        // A phone offers no paste on a box it cannot type into: a key asks for the clipboard
+        // instead, where the browser lets a page ask (it may ask the user first).
+        if (navigator.clipboard?.readText) {
+            parts.paste = element('button', { type: 'button', 'data-key': 'paste' }, '粘贴');
+            controls.append(parts.paste);
+            controls.classList.add('with-paste');
+        }
         parts.keys.append(parts.pages.start, parts.pages.rest, controls);
         this.#shadow.append(parts.boxes, parts.reading, parts.status, parts.keys);
 
@@ -328,6 +335,16 @@ export class TavelnorPlateInput extends HTMLElement {
     #press(key) {
         if (key === 'start' || key === 'rest') {
             this.#show(key, true);
+        } else if (key === 'paste') {
+            navigator.clipboard.readText().then(
+                (text) => {
+                    if (!this.#disabled)
+                        this.#user(fold(this.#value, text));
+                },
+                () => {
+                    this.#parts.status.textContent = '无法读取剪贴板';
+                },
+            );
         } else if (key === 'delete') {
             const chars = Array.from(this.#value);
             chars.pop();
@@ -411,6 +428,7 @@ export class TavelnorPlateInput extends HTMLElement {
             button.setAttribute('aria-disabled', String(!can));
         }
         parts.delete.setAttribute('aria-disabled', String(value === '' || this.#disabled));
+        parts.paste?.setAttribute('aria-disabled', String(next === '' || this.#disabled));
         parts.boxes.setAttribute('aria-disabled', String(this.#disabled));
         for (const page of Object.values(parts.pages))
             this.#rovingKey(page);
