@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The demo page (web/keyboard.html in the web build) on a phone in Chromium: 360 x 640 CSS px
-at 2x with touch. axe-core finds no WCAG 2.1 A/AA violation, in the light and the dark look,
+at 2x. axe-core finds no WCAG 2.1 A/AA violation, in the light and the dark look,
 empty, with a whole plate and its reading, and with a refusal in the live region; every shown
 key is a tap target of 44 x 44 CSS px or more, and nothing scrolls sideways. Chromium alone:
 axe-core goes in through DevTools, past the page's Content-Security-Policy."""
@@ -11,7 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "web"))
 from engines import engine, wait_until  # noqa: E402 - the web tests' folder first
 from keyboard_test import DEMO_READY, press, state  # noqa: E402
-from webpage import Server, check, finish, phone, run_axe  # noqa: E402
+from webpage import Server, check, finish, run_axe  # noqa: E402
 
 SELECTOR = "tavelnor-plate-input"
 LAYOUT = """
@@ -36,13 +36,15 @@ def main():
     server = Server(os.environ["TAVELNOR_WEB_DIR"])
     with engine("chromium") as browser:
         driver = browser.driver
-        phone(driver)
+        # A phone's size; mouse clicks, not touch, so that keyboard_test.py's press() serves.
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True})
         for scheme in ("light", "dark"):
             driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
                                    {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
             browser.get(server.url + "keyboard.html")
             if wait_until(browser, DEMO_READY, "the demo page showed its keyboard") is not True:
-                check(False, f"the demo page shows its keyboard ({browser.errors()})")
+                check(False, f"the demo page shows its keyboard ({browser.console_errors()})")
                 break
             look(driver, f"{scheme}, empty")
             for key in ("粤", "B", "D", "1", "2", "3", "4", "5"):
@@ -59,8 +61,8 @@ def main():
                            SELECTOR)
             check(state(browser, SELECTOR)["status"] != "", f"{scheme}: a refused paste is said")
             look(driver, f"{scheme}, a refusal said")
-            errors = browser.errors()
-            check(not errors, f"{scheme}: no error on the page ({errors})")
+            errors = browser.console_errors()
+            check(not errors, f"{scheme}: no error on the console ({errors})")
     server.stop()
     finish()
 

@@ -320,7 +320,7 @@ def demo_screenshot(browser, url, folder):
     name = browser.name
     browser.get(url)
     if wait_until(browser, DEMO_READY, "the demo page showed its keyboard") is not True:
-        check(False, f"{name}: the demo page shows its keyboard ({browser.errors()})")
+        check(False, f"{name}: the demo page shows its keyboard ({browser.console_errors()})")
         return
     selector = "tavelnor-plate-input"
     for key in ("粤", "B", "D", "1", "2", "3", "4", "5"):
@@ -340,8 +340,9 @@ def demo_screenshot(browser, url, folder):
         path = os.path.join(folder, f"keyboard-{name}-dark.png")
         browser.screenshot(path)
         print(path)
-    errors = browser.errors()
-    check(not errors, f"{name}: demo page: no error ({errors})")
+    # The demo page keeps no record of its own (web/errors.js): the console, where the driver reads it.
+    errors = browser.console_errors()
+    check(not errors, f"{name}: demo page: no error on the console ({errors})")
 
 
 def site(folder):
