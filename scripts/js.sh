@@ -47,10 +47,12 @@ rm -rf "$package"
 mkdir -p "$package"
 js=$root/js
 cp "$js/package.json" "$js/README.md" "$js/index.mjs" "$js/index.browser.mjs" "$js/index.cjs" "$js/core.mjs" \
-    "$js/index.d.mts" "$js/core.d.mts" "$root/LICENSE" "$web/lookups.wasm" "$package/"
+    "$js/index.d.mts" "$js/core.d.mts" "$js/keyboard.mjs" "$js/keyboard.css" "$js/keyboard.d.mts" "$root/LICENSE" \
+    "$web/lookups.wasm" "$package/"
 cp -r "$web/licences" "$package/licences"
 # One source of the functions: the CommonJS module is the ES module's text with its two exports
-# made CommonJS's, and the declarations are the same for both.
+# made CommonJS's, and the declarations are the same for both. The keyboard is for browsers, an
+# ES module only: it has no CommonJS twin.
 {
     echo "'use strict';"
     echo "// Made from core.mjs by scripts/js.sh."

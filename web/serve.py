@@ -5,7 +5,8 @@
 
 PORT 0 (the default) takes a free port. The address is printed once the server listens:
 "http://127.0.0.1:PORT/". WebAssembly goes out as application/wasm, which streaming
-compilation requires, and the manifest as application/manifest+json.
+compilation requires, the manifest as application/manifest+json, and .mjs as JavaScript, which
+module scripts require.
 """
 import functools
 import http.server
@@ -18,6 +19,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".webmanifest": "application/manifest+json",
         ".js": "text/javascript",
+        ".mjs": "text/javascript",
         ".css": "text/css",
         ".html": "text/html; charset=utf-8",
     }

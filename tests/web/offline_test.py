@@ -13,6 +13,9 @@ from webpage import WEB_DIR, Server, check, chromium, errors, finish, memo, open
 
 PAGE = ["index.html", "page.css", "errors.js", "page.js", "lookups.wasm", "manifest.webmanifest", "sw.js"]
 IMAGES = ["icon-192.png", "icon-512.png"]
+# The keyboard's demo page and the package's files it loads: beside the page, not part of it.
+KEYBOARD = ["keyboard.html", "keyboard-demo.mjs", "keyboard-demo.css", "keyboard.mjs", "keyboard.css",
+            "index.browser.mjs", "core.mjs"]
 RELEASE = os.environ["TAVELNOR_EXPECTED_RELEASE"]
 JING_A = ["京A北京市（京）北京市"]
 
@@ -30,7 +33,8 @@ def weight():
     check(page <= 32 * 1024, f"the page is {page} bytes compressed, at most 32 KB")
     check(images <= 48 * 1024, f"the images are {images} bytes, at most 48 KB")
     listed = sorted(e for e in os.listdir(WEB_DIR) if e != "licences")
-    check(listed == sorted(PAGE + IMAGES), f"the folder holds the page, its images and licences only: {listed}")
+    check(listed == sorted(PAGE + IMAGES + KEYBOARD),
+          f"the folder holds the page, its images, the keyboard's demo and licences only: {listed}")
 
 
 def requests(driver, origin):

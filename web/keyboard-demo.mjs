@@ -1,0 +1,26 @@
+// The keyboard's demo page: the element in a form, what the form would submit (read through
+// FormData: the page's policy sends no form anywhere) and the element's reading as it changes.
+import './keyboard.mjs';
+
+const form = document.getElementById('demo');
+const plate = document.getElementById('plate');
+const submitted = document.getElementById('submitted');
+const reading = document.getElementById('reading');
+
+function showReading() {
+    reading.textContent = plate.value ? JSON.stringify(plate.reading, null, 2) : '';
+}
+
+form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const entries = [...new FormData(form)].map(([name, value]) => `${name}=${value}`);
+    submitted.textContent = entries.join('\n');
+});
+form.addEventListener('reset', () => {
+    submitted.textContent = '';
+    // The element resets after the event.
+    setTimeout(showReading);
+});
+plate.addEventListener('input', showReading);
+showReading();
+document.documentElement.dataset.ready = 'true';
