@@ -268,8 +268,10 @@ def run_keys(browser):
     browser.press("Backspace", "Backspace")
     check(state(browser)["value"] == "粤B123", f"{name}: Backspace twice: 粤B123")
 
-    # A script's value: folded, the longest start that can still become a plate, no event.
-    for given, kept in (("粤b 12345", "粤B12345"), ("粤B1234O5", "粤B1234"), ("hello", "")):
+    # A script's value: folded, the longest start that can still become a plate, no event. (HE
+    # can still be an army plate: one of its letters, then a letter, then five digits.)
+    browser.script(EVENTS)
+    for given, kept in (("粤b 12345", "粤B12345"), ("粤B1234O5", "粤B1234"), ("hello", "HE"), ("使4", "使")):
         browser.script(SET_VALUE, "#plate", given)
         got = browser.script("return document.getElementById('plate').value")
         check(got == kept, f"{name}: value = {given!r} keeps {kept!r} ({got!r})")
@@ -316,30 +318,36 @@ DEMO_READY = """
 
 
 def demo_screenshot(browser, url, folder):
-    """The demo page at 360 x 640 after 粤BD12345 typed on its keys."""
+    """The demo page at 360 x 640: empty (keyboard-ENGINE-start.png), then after 粤B12345 typed on
+    its keys (keyboard-ENGINE.png: the reading, the energy letters the only keys left, the eighth
+    box optional); in Chromium that one in the dark look too."""
     name = browser.name
     browser.get(url)
     if wait_until(browser, DEMO_READY, "the demo page showed its keyboard") is not True:
         check(False, f"{name}: the demo page shows its keyboard ({browser.console_errors()})")
         return
+
+    def shot(suffix):
+        width = browser.script("return [innerWidth, document.documentElement.scrollWidth]")
+        check(width[0] == 360 and width[1] <= 360, f"{name}: demo page{suffix}: 360 px wide, nothing wider ({width})")
+        browser.script("window.scrollTo(0, 0)")
+        path = os.path.join(folder, f"keyboard-{name}{suffix}.png")
+        browser.screenshot(path)
+        print(path)
+
     selector = "tavelnor-plate-input"
-    for key in ("粤", "B", "D", "1", "2", "3", "4", "5"):
+    shot("-start")
+    for key in ("粤", "B", "1", "2", "3", "4", "5"):
         press(browser, key, selector)
     got = state(browser, selector)
-    check(got["value"] == "粤BD12345", f"{name}: demo page: 粤BD12345 typed ({got['value']!r})")
-    width = browser.script("return [innerWidth, document.documentElement.scrollWidth]")
-    check(width[0] == 360 and width[1] <= 360, f"{name}: demo page: 360 px wide, nothing wider ({width})")
-    browser.script("window.scrollTo(0, 0)")
-    path = os.path.join(folder, f"keyboard-{name}.png")
-    browser.screenshot(path)
-    print(path)
+    check(got["value"] == "粤B12345" and "深圳市" in got["reading"],
+          f"{name}: demo page: 粤B12345 typed, its reading shown ({got['value']!r}, {got['reading']!r})")
+    shot("")
     if name == "chromium":
         # The dark look, as a phone set to it shows the page.
         browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
                                        {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
-        path = os.path.join(folder, f"keyboard-{name}-dark.png")
-        browser.screenshot(path)
-        print(path)
+        shot("-dark")
     # The demo page keeps no record of its own (web/errors.js): the console, where the driver reads it.
     errors = browser.console_errors()
     check(not errors, f"{name}: demo page: no error on the console ({errors})")

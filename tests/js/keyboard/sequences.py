@@ -18,7 +18,7 @@ SEQUENCES = [
         (None, "京 粤 新 WJ 民航 应急 使 1 2 3 V Z H K E B S L J N G C Q", "A I O 4 9 0 学 港 警 领", True),
     ]),
     ("I and O: the office letter may be one, a serial letter never; two serial letters at most", [
-        ("粤", "A-Z 0-9", SUFFIXES + " 粤 京 WJ 民航", True),
+        ("粤", "A-Z 0-9", SUFFIXES + " 粤 京 民航", True),
         ("I", "A H J N P Z 0 9", "I O 学 港 使 应急"),
         ("2", "A Z 0", "I O"),
         ("A", "B 0", "I O"),
@@ -105,9 +105,14 @@ SEQUENCES = [
         ("6", "X B T S J D H 0 9", "A C I O 学"),
         ("X", "", "*", False),
     ]),
-    ("WJ, 民航, 使 and the abbreviations never after the start", [
-        ("粤", "B V", "WJ 民航"),
-        ("start", "B V", "京 粤 WJ 民航 应急 使"),
+    ("民航, 使 and the abbreviations never after the start; WJ there is an office letter W and a serial's J", [
+        ("粤", "B V WJ", "民航 使 京"),
+        ("start", "B V WJ", "京 粤 民航 应急 使"),
+    ]),
+    ("a pair's key only where both its characters can come", [
+        ("粤", "", ""),
+        ("B", "", ""),
+        ("A", "W J", "WJ"),
     ]),
     ("a value halfway through a pair offers the rest of it", [
         ("WJ", "", ""),
