@@ -10,7 +10,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "web"))
 from engines import engine, wait_until  # noqa: E402 - the web tests' folder first
-from keyboard_test import DEMO_READY, press, state  # noqa: E402
+from element_test import DEMO_READY, press, state  # noqa: E402
 from webpage import Server, check, finish, run_axe  # noqa: E402
 
 SELECTOR = "tavelnor-plate-input"
@@ -36,7 +36,7 @@ def main():
     server = Server(os.environ["TAVELNOR_WEB_DIR"])
     with engine("chromium") as browser:
         driver = browser.driver
-        # A phone's size; mouse clicks, not touch, so that keyboard_test.py's press() serves.
+        # A phone's size; mouse clicks, not touch, so that element_test.py's press() serves.
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True})
         for scheme in ("light", "dark"):

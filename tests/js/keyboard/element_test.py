@@ -15,7 +15,7 @@ of its open shadow root, real key presses, a real paste through the clipboard.
 The form is served from the packed package's own files (TAVELNOR_JS_DIR/package) with page/;
 the demo page from the web build (TAVELNOR_WEB_DIR).
 
-    keyboard_test.py ENGINE    (chromium, webkit or firefox: tests/web/engines.py)"""
+    element_test.py ENGINE    (chromium, webkit or firefox: tests/web/engines.py)"""
 import os
 import shutil
 import sys
