@@ -21,14 +21,17 @@ LAYOUT = """
         .map((b) => [b.dataset.key, b.getBoundingClientRect()])
         .filter(([, r]) => r.width < 44 || r.height < 44)
         .map(([k, r]) => k + ' ' + Math.round(r.width) + 'x' + Math.round(r.height));
-    return {sideways: document.documentElement.scrollWidth - innerWidth, small};"""
+    return {width: innerWidth, sideways: document.documentElement.scrollWidth - innerWidth, small};"""
 
 
 def look(driver, when):
     violations = run_axe(driver)
     check(not violations, f"{when}: axe-core finds no violation {violations}")
     found = driver.execute_script(LAYOUT, SELECTOR)
-    check(found["sideways"] <= 0, f"{when}: nothing scrolls sideways ({found['sideways']} px too wide)")
+    # A page wider than the phone widens a mobile viewport instead of scrolling: both are faults.
+    check(found["width"] == 360 and found["sideways"] <= 0,
+          f"{when}: the page keeps to 360 px and nothing scrolls sideways ({found['width']} px, "
+          f"{found['sideways']} px too wide)")
     check(not found["small"], f"{when}: every shown key is 44 x 44 or more {found['small']}")
 
 

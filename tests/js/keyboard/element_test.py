@@ -143,10 +143,11 @@ def run_sequences(browser):
             where = f"{name}: {what}: after {' '.join(typed) or 'nothing'}"
             got = state(browser)
             states = {}
-            for k, off, _shown, attribute in got["keys"]:
+            for k, off, _shown, _attribute in got["keys"]:
                 states.setdefault(k, []).append(off)
-                if attribute:
-                    check(False, f"{where}: the key {k} has the disabled attribute, not aria-disabled alone")
+            # The disabled attribute would take a key out of the focus order: aria-disabled alone.
+            attribute = [k for k, _off, _shown, a in got["keys"] if a]
+            check(not attribute, f"{where}: no key has the disabled attribute {attribute}")
             pad = [k for k in states if k not in CONTROLS]
             check(got["value"] == value, f"{where}: the value is {value!r} ({got['value']!r})")
             boxes = list(value) + [""] * (8 - len(value))
