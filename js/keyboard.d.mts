@@ -14,6 +14,8 @@ export declare class TavelnorPlateInput extends HTMLElement {
     /** `readPlate(value)`. */
     readonly reading: PlateReading;
     name: string;
+    /** Whether it takes no keys (as its `disabled` attribute, or a disabled fieldset, says); not submitted then. */
+    disabled: boolean;
     /** Whether the form needs a whole plate here. */
     required: boolean;
     readonly form: HTMLFormElement | null;

@@ -7,6 +7,8 @@ const TAG = 'tavelnor-plate-input';
 const BOXES = 8;
 const LATIN = /^[A-Z0-9]$/;
 const NAME = '车牌号码';
+// When the reader gives no reason of its own for a refused character.
+const OTHER_REASON = '号牌这一位不用这个字符';
 
 // The styles: a file beside this module, made into one stylesheet that every element adopts, so
 // that a page whose policy allows only its own style files (style-src 'self') shows them.
@@ -53,7 +55,7 @@ function followers() {
                 if (next.length === 0)
                     break;
                 next.forEach((c) => seen.add(c));
-                text += keyOf(choose(next));
+                text += choose(next);
             }
         }
     }
@@ -106,6 +108,8 @@ function fold(from, text) {
 function why(refused) {
     const wanted = refused.answer.problem;
     const text = refused.at;
+    if (wanted === null)
+        return OTHER_REASON;
     const length = Array.from(text).length;
     for (const pad of [0, 7 - length, 8 - length]) {
         if (pad < 0)
@@ -114,7 +118,7 @@ function why(refused) {
         if (readPlate(whole).problem === wanted)
             return describePlate(whole).replace(/^[^：]*：/, '');
     }
-    return '这里不能是这个字符';
+    return OTHER_REASON;
 }
 
 function refusal(refused) {
@@ -138,6 +142,7 @@ export class TavelnorPlateInput extends HTMLElement {
     #internals = this.attachInternals();
     #value = '';
     #dirty = false;
+    #disabled = false; // its own disabled attribute or a disabled fieldset's
     #reported = null; // the last whole plate a change event told
     #page = 'start';
     #shadow;
@@ -154,6 +159,7 @@ export class TavelnorPlateInput extends HTMLElement {
 
     #build() {
         const parts = this.#parts;
+        // One text box for a screen reader: its text is the boxes' characters, in order.
         parts.boxes = element('div', {
             part: 'boxes',
             role: 'textbox',
@@ -163,13 +169,10 @@ export class TavelnorPlateInput extends HTMLElement {
         });
         parts.box = [];
         for (let i = 0; i < BOXES; ++i) {
-            const box = element('span', { part: i === BOXES - 1 ? 'box energy' : 'box', 'aria-hidden': 'true' });
+            const box = element('span', { part: i === BOXES - 1 ? 'box energy' : 'box' });
             parts.box.push(box);
             parts.boxes.append(box);
         }
-        // What a screen reader hears: the value as one text.
-        parts.spoken = element('span', { class: 'spoken' });
-        parts.boxes.append(parts.spoken);
         parts.reading = element('div', { part: 'reading', 'aria-live': 'polite' });
         parts.status = element('div', { part: 'status', role: 'status' });
         parts.keys = element('div', { part: 'keys', role: 'group', 'aria-label': '车牌键盘' });
@@ -179,7 +182,7 @@ export class TavelnorPlateInput extends HTMLElement {
         };
         const controls = element('div', { class: 'controls' });
         parts.toStart = element('button', { type: 'button', 'data-key': 'start' }, '省份');
-        parts.toRest = element('button', { type: 'button', 'data-key': 'rest', 'aria-label': '字母数字' }, 'ABC');
+        parts.toRest = element('button', { type: 'button', 'data-key': 'rest' }, 'ABC');
         parts.delete = element('button', { type: 'button', 'data-key': 'delete' }, '删除');
         controls.append(parts.toStart, parts.toRest, parts.delete);
         parts.keys.append(parts.pages.start, parts.pages.rest, controls);
@@ -194,7 +197,7 @@ export class TavelnorPlateInput extends HTMLElement {
         this.addEventListener('keydown', (event) => this.#hardware(event));
         this.addEventListener('paste', (event) => {
             const text = event.clipboardData?.getData('text/plain');
-            if (!text)
+            if (!text || this.#disabled)
                 return;
             event.preventDefault();
             this.#user(fold(this.#value, text));
@@ -243,6 +246,12 @@ export class TavelnorPlateInput extends HTMLElement {
     set required(on) {
         this.toggleAttribute('required', Boolean(on));
     }
+    get disabled() {
+        return this.hasAttribute('disabled');
+    }
+    set disabled(on) {
+        this.toggleAttribute('disabled', Boolean(on));
+    }
     get form() {
         return this.#internals.form;
     }
@@ -273,6 +282,10 @@ export class TavelnorPlateInput extends HTMLElement {
         else
             this.#render();
     }
+    formDisabledCallback(disabled) {
+        this.#disabled = disabled;
+        this.#render();
+    }
     formResetCallback() {
         this.#dirty = false;
         this.#set(this.getAttribute('value') ?? '');
@@ -302,6 +315,9 @@ export class TavelnorPlateInput extends HTMLElement {
         this.#value = result.value;
         this.#render();
         this.#followPage();
+        // A key that the value hides (急 once 应急 is whole) hands the focus on.
+        if (this.#shadow.activeElement?.hidden)
+            this.#rovingKey(this.#parts.pages[this.#page]).focus();
         this.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
         if (typing(this.#value).state === 'whole' && this.#value !== this.#reported) {
             this.#reported = this.#value;
@@ -322,14 +338,18 @@ export class TavelnorPlateInput extends HTMLElement {
     }
 
     #hardware(event) {
-        if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing)
+        if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing || this.#disabled)
             return;
-        if (event.key === 'Backspace') {
+        if (event.key === 'Enter' && event.target === this) {
+            // As in a text box: Enter in the boxes submits the form.
+            if (this.#shadow.activeElement === this.#parts.boxes)
+                this.#internals.form?.requestSubmit();
+        } else if (event.key === 'Backspace') {
             event.preventDefault();
             this.#press('delete');
         } else if (event.key.length === 1 && /^[0-9a-z]$/i.test(event.key)) {
             event.preventDefault();
-            this.#user(fold(this.#value, event.key));
+            this.#user(fold(this.#value, event.key.toUpperCase()));
         }
     }
 
@@ -376,7 +396,6 @@ export class TavelnorPlateInput extends HTMLElement {
             }
             box.setAttribute('part', names.join(' '));
         }
-        parts.spoken.textContent = value;
         parts.boxes.setAttribute('aria-required', String(this.required));
 
         // Keys: enabled when their character, or a pair's both, can come next.
@@ -384,14 +403,15 @@ export class TavelnorPlateInput extends HTMLElement {
         for (const button of this.#keys) {
             const key = button.dataset.key;
             const keyChars = Array.from(key);
-            let can = next.includes(keyChars[0]);
+            let can = !this.#disabled && next.includes(keyChars[0]);
             if (can && keyChars.length === 2)
                 can = typing(value + keyChars[0]).next.includes(keyChars[1]);
             if (HALFWAY_KEYS.includes(key))
                 button.hidden = next !== key;
             button.setAttribute('aria-disabled', String(!can));
         }
-        parts.delete.setAttribute('aria-disabled', String(value === ''));
+        parts.delete.setAttribute('aria-disabled', String(value === '' || this.#disabled));
+        parts.boxes.setAttribute('aria-disabled', String(this.#disabled));
         for (const page of Object.values(parts.pages))
             this.#rovingKey(page);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Screenshots of the web page for the README: in Chromium on a phone (360 x 640 CSS px at 2x)
 after 粤 and B, and at desktop size after 青岛; in WebKit and Firefox at 360 x 640 CSS px after
-粤 and B, chosen with clicks. Then, in each engine at phone size (360 x 640) and desktop size
+粤 and B, chosen with clicks; keyboard-phone.png, the keyboard's demo page in Chromium on a phone
+after 粤B12345 typed with its keys. Then, in each engine at phone size (360 x 640) and desktop size
 (1280 x 800), web-ENGINE-SIZE-plate.png (#粤BD12345, a whole plate with its kind) and
 web-ENGINE-SIZE-message.png (a message with two plates pasted into the place box; typed in
 Firefox, whose script-made paste events carry no text). Each of those stops the script if the
@@ -44,6 +45,26 @@ def save(driver, path):
     print(path)
 
 
+def keyboard_shot(driver, server, out):
+    """The keyboard's demo page after 粤B12345 tapped on its keys: a whole plate that may take an
+    eighth character, with its reading."""
+    phone(driver)
+    open_page(driver, server.url + "keyboard.html")
+    for key in "粤B12345":
+        tap_key = """
+            const button = document.getElementById('plate').shadowRoot
+                .querySelector(`[data-page]:not([hidden]) button[data-key="${arguments[0]}"]`);
+            const r = button.getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];"""
+        x, y = driver.execute_script(tap_key, key)
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    value = driver.execute_script("return document.getElementById('plate').value")
+    if value != "粤B12345":
+        sys.exit(f"the keyboard's keys typed {value!r}, not 粤B12345")
+    save(driver, os.path.join(out, "keyboard-phone.png"))
+
+
 def readme_shots(out, server):
     with chromium() as driver:
         phone(driver)
@@ -59,6 +80,7 @@ def readme_shots(out, server):
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
         open_page(driver, server.url + "?desktop#place=青岛")
         save(driver, os.path.join(out, "web-desktop.png"))
+        keyboard_shot(driver, server, out)
     for name in ("webkit", "firefox"):
         with engines.engine(name) as browser:
             engines.open_page(browser, server.url + f"?{name}")
