@@ -47,7 +47,7 @@ def main():
                                    {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
             browser.get(server.url + "keyboard.html")
             if wait_until(browser, DEMO_READY, "the demo page showed its keyboard") is not True:
-                check(False, f"the demo page shows its keyboard ({browser.console_errors()})")
+                check(False, f"the demo page shows its keyboard ({browser.errors()})")
                 break
             look(driver, f"{scheme}, empty")
             for key in ("粤", "B", "D", "1", "2", "3", "4", "5"):
@@ -64,8 +64,8 @@ def main():
                            SELECTOR)
             check(state(browser, SELECTOR)["status"] != "", f"{scheme}: a refused paste is said")
             look(driver, f"{scheme}, a refusal said")
-            errors = browser.console_errors()
-            check(not errors, f"{scheme}: no error on the console ({errors})")
+            errors = browser.errors()
+            check(not errors, f"{scheme}: no error on the page ({errors})")
     server.stop()
     finish()
 

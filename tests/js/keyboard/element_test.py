@@ -325,7 +325,7 @@ def demo_screenshot(browser, url, folder):
     name = browser.name
     browser.get(url)
     if wait_until(browser, DEMO_READY, "the demo page showed its keyboard") is not True:
-        check(False, f"{name}: the demo page shows its keyboard ({browser.console_errors()})")
+        check(False, f"{name}: the demo page shows its keyboard ({browser.errors()})")
         return
 
     def shot(suffix):
@@ -349,9 +349,8 @@ def demo_screenshot(browser, url, folder):
         browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
                                        {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
         shot("-dark")
-    # The demo page keeps no record of its own (web/errors.js): the console, where the driver reads it.
-    errors = browser.console_errors()
-    check(not errors, f"{name}: demo page: no error on the console ({errors})")
+    errors = browser.errors()
+    check(not errors, f"{name}: demo page: no error ({errors})")
 
 
 def site(folder):
@@ -376,7 +375,9 @@ def main():
             browser.get(server.url + "form.html")
             ready = wait_until(browser, "return document.documentElement.dataset.ready"
                                " || (window.pageErrors && window.pageErrors.length ? 'failed' : '')", "the form got ready")
-            if check(ready == "true", f"{name}: the form page loaded the element ({browser.errors()})"):
+            # errors() empties the record: read only when the page failed, else at the end.
+            if check(ready == "true", f"{name}: the form page loaded the element"
+                     + ("" if ready == "true" else f" ({browser.errors()})")):
                 run_sequences(browser)
                 run_pastes(browser)
                 run_keys(browser)
