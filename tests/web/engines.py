@@ -17,6 +17,9 @@ import time
 import urllib.parse
 
 from selenium import webdriver
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.keys import Keys
 
 from webpage import WAIT_S, chromium
 
@@ -44,6 +47,16 @@ class Browser:
         raise NotImplementedError
 
     def click(self, selector):
+        raise NotImplementedError
+
+    def click_at(self, x, y):
+        """A mouse click at a point of the viewport (CSS px): reaches into shadow roots, which
+        selectors do not."""
+        raise NotImplementedError
+
+    def press(self, *keys):
+        """Presses the keys, one after another, on whatever has the focus: characters ('b', '1'),
+        named keys ('Backspace', 'Enter', ' ') and chords ('Control+c')."""
         raise NotImplementedError
 
     def back(self):
@@ -74,6 +87,11 @@ class Browser:
         return self.page_errors() + (self.console_errors() or [])
 
 
+# press()'s key names as Selenium sends them; characters go as they are.
+SELENIUM_KEYS = {"Backspace": Keys.BACKSPACE, "Enter": Keys.ENTER, "Tab": Keys.TAB, "Control": Keys.CONTROL,
+                 "Shift": Keys.SHIFT}
+
+
 class SeleniumBrowser(Browser):
     def __init__(self, name, driver):
         self.name = name
@@ -94,6 +112,22 @@ class SeleniumBrowser(Browser):
 
     def click(self, selector):
         self.driver.find_element("css selector", selector).click()
+
+    def click_at(self, x, y):
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(round(x), round(y)).click()
+        actions.perform()
+
+    def press(self, *keys):
+        chain = ActionChains(self.driver)
+        for key in keys:
+            *modifiers, last = key.split("+") if len(key) > 1 else [key]
+            for modifier in modifiers:
+                chain.key_down(SELENIUM_KEYS[modifier])
+            chain.send_keys(SELENIUM_KEYS.get(last, last))
+            for modifier in reversed(modifiers):
+                chain.key_up(SELENIUM_KEYS[modifier])
+        chain.perform()
 
     def back(self):
         self.driver.back()
@@ -141,6 +175,12 @@ class FirefoxBrowser(Browser):
 
     def click(self, selector):
         self._call("click", selector=selector)
+
+    def click_at(self, x, y):
+        self._call("click_at", x=x, y=y)
+
+    def press(self, *keys):
+        self._call("press", keys=list(keys))
 
     def back(self):
         self._call("back")

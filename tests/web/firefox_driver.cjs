@@ -7,6 +7,9 @@
 //                           that gives the value within `timeout` s, as Selenium's
 //                           execute_async_script has it
 //   click {selector}        a mouse click on the element's centre
+//   click_at {x, y}         a mouse click at a point of the viewport (CSS px)
+//   press {keys}            each key pressed in turn on what has the focus: 'b', 'Backspace', or a
+//                           chord such as 'Control+v'
 //   back, reload            the browser's Back and reload
 //   screenshot {path}       the viewport as PNG
 //   errors                  the console's errors and uncaught exceptions since the last call
@@ -56,6 +59,19 @@ async function main() {
             return Promise.race([run, late]).finally(() => clearTimeout(timer));
         },
         click: ({ selector }) => page.click(selector).then(() => null),
+        click_at: ({ x, y }) => page.mouse.click(x, y).then(() => null),
+        press: async ({ keys }) => {
+            for (const key of keys) {
+                const parts = key.length > 1 ? key.split('+') : [key];
+                const last = parts.pop();
+                for (const modifier of parts)
+                    await page.keyboard.down(modifier);
+                await page.keyboard.press(last);
+                for (const modifier of parts.reverse())
+                    await page.keyboard.up(modifier);
+            }
+            return null;
+        },
         back: () => page.goBack().then(() => null),
         reload: () => page.reload({ waitUntil: 'load' }).then(() => null),
         screenshot: ({ path }) => page.screenshot({ path }).then(() => null),
