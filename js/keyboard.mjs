@@ -423,6 +423,10 @@ export class TavelnorPlateInput extends HTMLElement {
             let can = !this.#disabled && next.includes(keyChars[0]);
             if (can && keyChars.length === 2)
                 can = typing(value + keyChars[0]).next.includes(keyChars[1]);
+            // A pair of letters (WJ) is a key for the plates it opens: anywhere else its letters
+            // are an office letter and a serial's, typed with the letter keys.
+            if (can && keyChars.length === 2 && keyChars.every((c) => LATIN.test(c)))
+                can = value === '';
             if (HALFWAY_KEYS.includes(key))
                 button.hidden = next !== key;
             button.setAttribute('aria-disabled', String(!can));

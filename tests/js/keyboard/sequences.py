@@ -105,9 +105,9 @@ SEQUENCES = [
         ("6", "X B T S J D H 0 9", "A C I O 学"),
         ("X", "", "*", False),
     ]),
-    ("民航, 使 and the abbreviations never after the start; WJ there is an office letter W and a serial's J", [
-        ("粤", "B V WJ", "民航 使 京"),
-        ("start", "B V WJ", "京 粤 民航 应急 使"),
+    ("WJ, 民航, 使 and the abbreviations only at the start; W and J after 粤 are an office letter and a serial's", [
+        ("粤", "B V W J", "WJ 民航 使 京"),
+        ("start", "B V W J", "WJ 京 粤 民航 应急 使"),
     ]),
     ("a pair's key only where both its characters can come", [
         ("粤", "", ""),
