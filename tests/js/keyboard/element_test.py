@@ -31,7 +31,7 @@ from webpage import Server, check, finish  # noqa: E402
 
 LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 DIGITS = [str(d) for d in range(10)]
-CONTROLS = ("start", "rest", "delete")
+CONTROLS = ("start", "rest", "delete", "paste")
 
 # Everything the checks read from an element, in one call.
 STATE = """
@@ -178,14 +178,39 @@ PASTES = [
 ]
 
 
-def paste(browser, text):
-    """A paste as a user makes one: the text copied from the form's text area with Control+C,
-    then Control+V on the element's boxes."""
+def copy(browser, text):
+    """The text copied from the form's text area with Control+C."""
     browser.script("const clip = document.getElementById('clip'); clip.value = arguments[0];"
                    "clip.scrollIntoView({block: 'nearest'}); clip.focus(); clip.select();", text)
     browser.press("Control+c")
+
+
+def paste(browser, text):
+    """A paste as a user makes one: the text copied, then Control+V on the element's boxes."""
+    copy(browser, text)
     focus_boxes(browser)
     browser.press("Control+v")
+
+
+def run_paste_key(browser):
+    """The 粘贴 key, a phone's way to paste: it reads the clipboard, here once Chromium is told the
+    user allowed it, and folds the text as a paste does."""
+    name = browser.name
+    origin = browser.script("return location.origin")
+    browser.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                   {"permissions": ["clipboardReadWrite"], "origin": origin})
+    browser.script(SET_VALUE, "#plate", "")
+    copy(browser, "粤b·1O345")
+    if not press(browser, "paste"):
+        return
+    try:
+        got = wait_until(browser, "const v = document.getElementById('plate').value; return v === '粤B1' ? v : false",
+                         "the 粘贴 key pasted", timeout=10)
+    except TimeoutError:
+        got = browser.script("return document.getElementById('plate').value")
+    status = state(browser)["status"]
+    check(got == "粤B1" and "O" in status and "序号不用字母O和I" in status,
+          f"{name}: the 粘贴 key keeps 粤B1 of 粤b·1O345 and names O and why ({got!r}, {status!r})")
 
 
 def run_pastes(browser):
@@ -380,6 +405,8 @@ def main():
                      + ("" if ready == "true" else f" ({browser.errors()})")):
                 run_sequences(browser)
                 run_pastes(browser)
+                if name == "chromium":
+                    run_paste_key(browser)
                 run_keys(browser)
                 run_form(browser)
                 errors = browser.errors()
