@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,44 @@ inline void printUnits(const char *label, std::u16string_view text)
     std::fprintf(stderr, "\n");
     printUnits("text", text);
     std::abort();
+}
+
+// Strict UTF-8 to UTF-16, nothing when malformed, the textbook way: the lead byte's leading ones give the
+// length, the value is gathered, and only then is it judged (shortest form, no surrogate, at most U+10FFFF).
+inline std::optional<std::u16string> decodeUtf8(std::string_view bytes)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        while (length < 8 && (lead & (0x80u >> length)))
+            ++length;
+        if (length == 0) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        if (length == 1 || length > 4 || i + length > bytes.size())
+            return std::nullopt;
+        char32_t c = lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (b & 0x3F);
+        }
+        const std::size_t shortest = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (shortest != length || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return std::nullopt;
+        if (c < 0x10000) {
+            out.push_back(char16_t(c));
+        } else {
+            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+        i += length;
+    }
+    return out;
 }
 
 } // namespace plain

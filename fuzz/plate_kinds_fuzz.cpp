@@ -22,7 +22,6 @@
 namespace {
 
 using shapes::codePoints;
-using shapes::decode;
 using shapes::fold;
 using shapes::Pattern;
 using shapes::patterns;
@@ -77,7 +76,7 @@ std::u16string readFolded(std::u16string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    const auto text = decode(bytes);
+    const auto text = plain::decodeUtf8(bytes);
     if (text)
         check(*text, bytes);
     // The command line reads its lists' UTF-8 straight into the folder: it must take exactly

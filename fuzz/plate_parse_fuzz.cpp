@@ -28,44 +28,6 @@ using lookup::PlateTable;
     plain::failOn("plate_parse_fuzz", what, bytes, text);
 }
 
-// UTF-8 the textbook way: the lead byte's leading ones give the length, the value is
-// gathered, and only then is it judged (shortest form, no surrogate, at most U+10FFFF).
-std::optional<std::u16string> plainDecode(std::string_view bytes)
-{
-    std::u16string out;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        while (length < 8 && (lead & (0x80u >> length)))
-            ++length;
-        if (length == 0) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        if (length == 1 || length > 4 || i + length > bytes.size())
-            return std::nullopt;
-        char32_t c = lead & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char b = static_cast<unsigned char>(bytes[i + k]);
-            if ((b & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (b & 0x3F);
-        }
-        const std::size_t shortest = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        if (shortest != length || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-            return std::nullopt;
-        if (c < 0x10000) {
-            out.push_back(char16_t(c));
-        } else {
-            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        }
-        i += length;
-    }
-    return out;
-}
-
 struct PlainPlate
 {
     std::size_t province;
@@ -139,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::u16string decoded = u"left over";
     const bool valid = cli::decodeUtf8(bytes, decoded);
-    const auto expected = plainDecode(bytes);
+    const auto expected = plain::decodeUtf8(bytes);
     if (valid != expected.has_value())
         fail(valid ? "malformed UTF-8 was accepted" : "well-formed UTF-8 was rejected", bytes, decoded);
     if (valid) {

@@ -87,7 +87,7 @@ void check(std::u16string_view text, std::string_view bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    if (const auto text = shapes::decode(bytes))
+    if (const auto text = plain::decodeUtf8(bytes))
         check(*text, bytes);
     std::u16string units;
     for (std::size_t i = 0; i + 1 < size; i += 2)
