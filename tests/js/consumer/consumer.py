@@ -14,24 +14,13 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The web tests' checks, which record every failure and end the test with status 1: one record
+# for the engines' checks and these.
+sys.path.insert(0, os.path.join(HERE, "..", "..", "web"))
+from webpage import check, finish  # noqa: E402,F401 - after the web tests' folder
 NODE = os.environ["TAVELNOR_NODE"]
 TOOLS = os.environ["TAVELNOR_JS_TOOLS"]
 
-failures = []
-
-
-def check(ok, what):
-    """Records a failed check and goes on, so that one run shows every fault."""
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def finish():
-    if failures:
-        print(f"{len(failures)} check(s) failed", file=sys.stderr)
-        sys.exit(1)
 
 
 def user_env():
