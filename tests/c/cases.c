@@ -60,7 +60,8 @@ static void expectLines(const char *const *lines, size_t count, size_t expectedC
 #define JING_A "京A北京市（京）北京市"
 
 /* tavelnor_read_plate: --json's object. */
-struct ReadCase {
+struct ReadCase
+{
     const char *name;
     const char *text;
     size_t length;
@@ -81,8 +82,8 @@ static const struct ReadCase readCases[] = {
      TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'B', 1, YUE_B, NULL},
     {"full-width lower-case letter", TEXT("粤ｂ12345"), TAVELNOR_KIND_ORDINARY, TAVELNOR_PROBLEM_NONE,
      TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'B', 1, YUE_B, NULL},
-    {"separators", TEXT("粤·b 12345"), TAVELNOR_KIND_ORDINARY, TAVELNOR_PROBLEM_NONE, TAVELNOR_PROVINCE_GUANGDONG,
-     TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'B', 1, YUE_B, NULL},
+    {"separators", TEXT("粤·b 12345"), TAVELNOR_KIND_ORDINARY, TAVELNOR_PROBLEM_NONE,
+     TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'B', 1, YUE_B, NULL},
     {"small new energy, electric", TEXT("粤BD12345"), TAVELNOR_KIND_NEW_ENERGY, TAVELNOR_PROBLEM_NONE,
      TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_SMALL, 1, 'B', 1, YUE_B, NULL},
     {"small new energy, not electric", TEXT("粤BF12345"), TAVELNOR_KIND_NEW_ENERGY, TAVELNOR_PROBLEM_NONE,
@@ -97,19 +98,20 @@ static const struct ReadCase readCases[] = {
      TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'B', 1, YUE_B, NULL},
     {"police", TEXT("京A0006警"), TAVELNOR_KIND_POLICE, TAVELNOR_PROBLEM_NONE, TAVELNOR_PROVINCE_BEIJING,
      TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'A', 1, JING_A, NULL},
-    {"temporary", TEXT("京A1234试"), TAVELNOR_KIND_TEMPORARY, TAVELNOR_PROBLEM_NONE, TAVELNOR_PROVINCE_BEIJING,
-     TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'A', 1, JING_A, NULL},
-    {"Hong Kong", TEXT("粤Z1234港"), TAVELNOR_KIND_HK_MACAU, TAVELNOR_PROBLEM_NONE, TAVELNOR_PROVINCE_GUANGDONG,
-     TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'Z', 1, "粤Z广东省（粤）港澳进入内地车辆", NULL},
+    {"temporary", TEXT("京A1234试"), TAVELNOR_KIND_TEMPORARY, TAVELNOR_PROBLEM_NONE,
+     TAVELNOR_PROVINCE_BEIJING, TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'A', 1, JING_A, NULL},
+    {"Hong Kong", TEXT("粤Z1234港"), TAVELNOR_KIND_HK_MACAU, TAVELNOR_PROBLEM_NONE,
+     TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'Z', 1,
+     "粤Z广东省（粤）港澳进入内地车辆", NULL},
     {"consulate with an office", TEXT("沪A1234领"), TAVELNOR_KIND_CONSULATE, TAVELNOR_PROBLEM_NONE,
-     TAVELNOR_PROVINCE_SHANGHAI, TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'A', 1, "沪A上海市（沪）上海市",
-     NULL},
+     TAVELNOR_PROVINCE_SHANGHAI, TAVELNOR_REGION_OFFICE, TAVELNOR_SIZE_NONE, -1, 'A', 1,
+     "沪A上海市（沪）上海市", NULL},
     {"consulate, province only", TEXT("沪12345领"), TAVELNOR_KIND_CONSULATE, TAVELNOR_PROBLEM_NONE,
      TAVELNOR_PROVINCE_SHANGHAI, TAVELNOR_REGION_PROVINCE, TAVELNOR_SIZE_NONE, -1, 0, 0, NULL, NULL},
     {"embassy", TEXT("189001使"), TAVELNOR_KIND_EMBASSY, TAVELNOR_PROBLEM_NONE, TAVELNOR_PROVINCE_NONE,
      TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 0, NULL, NULL},
-    {"emergency", TEXT("京·X2345应急"), TAVELNOR_KIND_EMERGENCY, TAVELNOR_PROBLEM_NONE, TAVELNOR_PROVINCE_BEIJING,
-     TAVELNOR_REGION_PROVINCE, TAVELNOR_SIZE_NONE, -1, 0, 0, NULL, NULL},
+    {"emergency", TEXT("京·X2345应急"), TAVELNOR_KIND_EMERGENCY, TAVELNOR_PROBLEM_NONE,
+     TAVELNOR_PROVINCE_BEIJING, TAVELNOR_REGION_PROVINCE, TAVELNOR_SIZE_NONE, -1, 0, 0, NULL, NULL},
     {"armed police", TEXT("WJ粤1006X"), TAVELNOR_KIND_ARMED_POLICE, TAVELNOR_PROBLEM_NONE,
      TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_PROVINCE, TAVELNOR_SIZE_NONE, -1, 0, 0, NULL, NULL},
     {"armed police, no province", TEXT("WJ1234T"), TAVELNOR_KIND_ARMED_POLICE, TAVELNOR_PROBLEM_NONE,
@@ -131,8 +133,8 @@ static const struct ReadCase readCases[] = {
      TAVELNOR_PROVINCE_BEIJING, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 13, JING_A,
      "京Y北京市（京）北京市"},
     {"粤 and a separator: its 24 lines", TEXT("粤·"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_TOO_SHORT,
-     TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 24, "粤A广东省（粤）广州市",
-     "粤Z广东省（粤）港澳进入内地车辆"},
+     TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 24,
+     "粤A广东省（粤）广州市", "粤Z广东省（粤）港澳进入内地车辆"},
     {"a place read as a plate", TEXT("青岛"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_TOO_SHORT,
      TAVELNOR_PROVINCE_QINGHAI, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 2, "鲁B山东省（鲁）青岛市",
      "鲁U山东省（鲁）青岛市增补"},
@@ -142,12 +144,13 @@ static const struct ReadCase readCases[] = {
      TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 1, YUE_B, NULL},
     {"港 outside 粤Z", TEXT("粤B1234港"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_HK_MACAU_OUTSIDE_YUE_Z,
      TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 1, YUE_B, NULL},
-    {"too long", TEXT("粤B123456"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_TOO_LONG, TAVELNOR_PROVINCE_GUANGDONG,
-     TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 1, YUE_B, NULL},
+    {"too long", TEXT("粤B123456"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_TOO_LONG,
+     TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 1, YUE_B, NULL},
     {"emoji in the serial", TEXT("粤B123😀4"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_UNKNOWN_SHAPE,
      TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 1, YUE_B, NULL},
-    {"a NUL is a character", TEXT("粤B1234\0"
-                                  "5"),
+    {"a NUL is a character",
+     TEXT("粤B1234\0"
+          "5"),
      TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_TOO_LONG, TAVELNOR_PROVINCE_GUANGDONG, TAVELNOR_REGION_NONE,
      TAVELNOR_SIZE_NONE, -1, 0, 1, YUE_B, NULL},
     {"a word", TEXT("hello"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NOT_A_PLATE, TAVELNOR_PROVINCE_NONE,
@@ -157,10 +160,12 @@ static const struct ReadCase readCases[] = {
     {"NULL and length 0", NULL, 0, TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NOT_A_PLATE, TAVELNOR_PROVINCE_NONE,
      TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 0, NULL, NULL},
     /* Bytes that are not UTF-8, wherever they stand: no plate, no province, no lines. */
-    {"a lone surrogate encoded (ED A0 80)", TEXT("\xED\xA0\x80"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NOT_UTF8,
-     TAVELNOR_PROVINCE_NONE, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 0, NULL, NULL},
-    {"a plate and a lone surrogate", TEXT("粤B12345\xED\xA0\x80"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NOT_UTF8,
-     TAVELNOR_PROVINCE_NONE, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 0, NULL, NULL},
+    {"a lone surrogate encoded (ED A0 80)", TEXT("\xED\xA0\x80"), TAVELNOR_KIND_NONE,
+     TAVELNOR_PROBLEM_NOT_UTF8, TAVELNOR_PROVINCE_NONE, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 0,
+     NULL, NULL},
+    {"a plate and a lone surrogate", TEXT("粤B12345\xED\xA0\x80"), TAVELNOR_KIND_NONE,
+     TAVELNOR_PROBLEM_NOT_UTF8, TAVELNOR_PROVINCE_NONE, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 0,
+     NULL, NULL},
     {"an overlong slash", TEXT("粤B\xC0\xAF"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NOT_UTF8,
      TAVELNOR_PROVINCE_NONE, TAVELNOR_REGION_NONE, TAVELNOR_SIZE_NONE, -1, 0, 0, NULL, NULL},
     {"above U+10FFFF", TEXT("\xF4\x90\x80\x80"), TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NOT_UTF8,
@@ -182,7 +187,8 @@ static void readsPlates(void)
         if (result != 0)
             continue;
         expectText(tavelnor_kind_code(plate.kind), tavelnor_kind_code(c->kind), c->name, "kind");
-        expectText(tavelnor_problem_code(plate.problem), tavelnor_problem_code(c->problem), c->name, "problem");
+        expectText(tavelnor_problem_code(plate.problem), tavelnor_problem_code(c->problem), c->name,
+                   "problem");
         expectNumber(plate.kind, c->kind, c->name, "kind's number");
         expectNumber(plate.problem, c->problem, c->name, "problem's number");
         expectNumber(plate.valid, c->problem == TAVELNOR_PROBLEM_NONE, c->name, "valid");
@@ -197,7 +203,8 @@ static void readsPlates(void)
 }
 
 /* tavelnor_describe_plate: --kind's last line. */
-static const struct {
+static const struct
+{
     const char *name;
     const char *text;
     size_t length;
@@ -218,8 +225,9 @@ static const struct {
     {"too short", TEXT("粤B123"), "不是有效号牌：号码位数不足"},
     {"港 outside 粤Z", TEXT("粤B1234港"), "不是有效号牌：港、澳只用于粤Z号牌"},
     {"empty", TEXT(""), "不是有效号牌：不是车牌号码"},
-    {"NUL inside", TEXT("粤B1234\0"
-                        "5"),
+    {"NUL inside",
+     TEXT("粤B1234\0"
+          "5"),
      "不是有效号牌：号码位数过多"},
     {"a lone surrogate encoded", TEXT("\xED\xA0\x80"), "不是有效号牌：不是UTF-8文字"},
 };
@@ -228,14 +236,16 @@ static void describesPlates(void)
 {
     for (size_t i = 0; i < sizeof describeCases / sizeof describeCases[0]; ++i) {
         char line[128];
-        const ptrdiff_t size = tavelnor_describe_plate(describeCases[i].text, describeCases[i].length, line, sizeof line);
+        const ptrdiff_t size =
+            tavelnor_describe_plate(describeCases[i].text, describeCases[i].length, line, sizeof line);
         expectNumber(size, (long long)strlen(describeCases[i].line), describeCases[i].name, "size");
         expectText(line, describeCases[i].line, describeCases[i].name, "line");
     }
 }
 
 /* tavelnor_lookup_plate: the default form's lines; tavelnor_lookup_place: --place's. */
-struct LookupCase {
+struct LookupCase
+{
     const char *name;
     const char *text;
     size_t length;
@@ -256,8 +266,9 @@ static const struct LookupCase plateCases[] = {
     {"no abbreviation", TEXT("abc"), TAVELNOR_NO_PLATE, NULL, NULL},
     {"empty", TEXT(""), TAVELNOR_NO_PLATE, NULL, NULL},
     {"NULL and length 0", NULL, 0, TAVELNOR_NO_PLATE, NULL, NULL},
-    {"NUL after the letter", TEXT("粤B\0"
-                                  "12"),
+    {"NUL after the letter",
+     TEXT("粤B\0"
+          "12"),
      1, YUE_B, NULL},
     {"NUL first", TEXT("\0粤B"), TAVELNOR_NO_PLATE, NULL, NULL},
     {"a lone surrogate encoded", TEXT("粤B\xED\xA0\x80"), TAVELNOR_NO_PLATE, NULL, NULL},
@@ -292,7 +303,8 @@ static void looksUp(void)
 
 /* tavelnor_find_plates: each plate with where it stands in bytes. */
 #define MOST_FOUND 4
-struct Found {
+struct Found
+{
     size_t count;
     size_t stopAfter; /* 0: never */
     size_t start[MOST_FOUND], end[MOST_FOUND];
@@ -317,32 +329,45 @@ static int keep(const tavelnor_found *found, void *context)
     return f->stopAfter != 0 && f->count == f->stopAfter;
 }
 
-static const struct {
+static const struct
+{
     const char *name;
     const char *text;
     size_t length;
     size_t count;
-    struct {
+    struct
+    {
         size_t start, end;
         const char *plate;
         tavelnor_kind kind;
         const char *firstLine;
     } plates[2];
 } findCases[] = {
-    {"in a message", TEXT("刚才那辆粤BD12345的车又来了"), 1, {{12, 22, "粤BD12345", TAVELNOR_KIND_NEW_ENERGY, YUE_B}}},
+    {"in a message",
+     TEXT("刚才那辆粤BD12345的车又来了"),
+     1,
+     {{12, 22, "粤BD12345", TAVELNOR_KIND_NEW_ENERGY, YUE_B}}},
     {"with its separator", TEXT("粤B·12345"), 1, {{0, 11, "粤B12345", TAVELNOR_KIND_ORDINARY, YUE_B}}},
-    {"two, and a kind with no lines", TEXT("车WJ粤1006X和京A12345"),
+    {"two, and a kind with no lines",
+     TEXT("车WJ粤1006X和京A12345"),
      2,
-     {{3, 13, "WJ粤1006X", TAVELNOR_KIND_ARMED_POLICE, NULL}, {16, 25, "京A12345", TAVELNOR_KIND_ORDINARY, JING_A}}},
-    {"around bytes that are not UTF-8", TEXT("粤B12345\xFF京A12345"),
+     {{3, 13, "WJ粤1006X", TAVELNOR_KIND_ARMED_POLICE, NULL},
+      {16, 25, "京A12345", TAVELNOR_KIND_ORDINARY, JING_A}}},
+    {"around bytes that are not UTF-8",
+     TEXT("粤B12345\xFF京A12345"),
      2,
-     {{0, 9, "粤B12345", TAVELNOR_KIND_ORDINARY, YUE_B}, {10, 19, "京A12345", TAVELNOR_KIND_ORDINARY, JING_A}}},
-    {"around a lone surrogate encoded", TEXT("粤B12345\xED\xA0\x80京A12345"),
+     {{0, 9, "粤B12345", TAVELNOR_KIND_ORDINARY, YUE_B},
+      {10, 19, "京A12345", TAVELNOR_KIND_ORDINARY, JING_A}}},
+    {"around a lone surrogate encoded",
+     TEXT("粤B12345\xED\xA0\x80京A12345"),
      2,
-     {{0, 9, "粤B12345", TAVELNOR_KIND_ORDINARY, YUE_B}, {12, 21, "京A12345", TAVELNOR_KIND_ORDINARY, JING_A}}},
-    {"around a NUL", TEXT("粤B12345\0京A12345"),
+     {{0, 9, "粤B12345", TAVELNOR_KIND_ORDINARY, YUE_B},
+      {12, 21, "京A12345", TAVELNOR_KIND_ORDINARY, JING_A}}},
+    {"around a NUL",
+     TEXT("粤B12345\0京A12345"),
      2,
-     {{0, 9, "粤B12345", TAVELNOR_KIND_ORDINARY, YUE_B}, {10, 19, "京A12345", TAVELNOR_KIND_ORDINARY, JING_A}}},
+     {{0, 9, "粤B12345", TAVELNOR_KIND_ORDINARY, YUE_B},
+      {10, 19, "京A12345", TAVELNOR_KIND_ORDINARY, JING_A}}},
     {"a Latin letter after it", TEXT("ID粤B12345X9"), 0, {{0, 0, NULL, TAVELNOR_KIND_NONE, NULL}}},
     {"a standard's number", TEXT("GB 50016-2014"), 0, {{0, 0, NULL, TAVELNOR_KIND_NONE, NULL}}},
     {"empty", TEXT(""), 0, {{0, 0, NULL, TAVELNOR_KIND_NONE, NULL}}},
@@ -378,7 +403,8 @@ static void findsPlates(void)
 #define SEVEN (1u << 7)
 #define EIGHT (1u << 8)
 
-static const struct {
+static const struct
+{
     const char *name;
     const char *text;
     size_t length;
@@ -389,15 +415,16 @@ static const struct {
     uint32_t lengths;
     const char *next;
 } typingCases[] = {
-    {"nothing yet", TEXT(""), TAVELNOR_STATE_PARTIAL, TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NONE, 0, SEVEN | EIGHT,
-     ABBREVIATIONS "BCEGHJKLNQSVWZ123使应民"},
-    {"应 needs 急", TEXT("应"), TAVELNOR_STATE_PARTIAL, TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NONE, 0, SEVEN, "急"},
+    {"nothing yet", TEXT(""), TAVELNOR_STATE_PARTIAL, TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NONE, 0,
+     SEVEN | EIGHT, ABBREVIATIONS "BCEGHJKLNQSVWZ123使应民"},
+    {"应 needs 急", TEXT("应"), TAVELNOR_STATE_PARTIAL, TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NONE, 0, SEVEN,
+     "急"},
     {"an ordinary plate may grow", TEXT("粤B12345"), TAVELNOR_STATE_WHOLE, TAVELNOR_KIND_ORDINARY,
      TAVELNOR_PROBLEM_NONE, 0, SEVEN | EIGHT, "ABCDEFGHJK"},
-    {"the longest plate", TEXT("粤B12345D"), TAVELNOR_STATE_WHOLE, TAVELNOR_KIND_NEW_ENERGY, TAVELNOR_PROBLEM_NONE,
-     0, EIGHT, ""},
-    {"embassy digits: 使 last", TEXT("189001"), TAVELNOR_STATE_PARTIAL, TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NONE, 0,
-     SEVEN, "使"},
+    {"the longest plate", TEXT("粤B12345D"), TAVELNOR_STATE_WHOLE, TAVELNOR_KIND_NEW_ENERGY,
+     TAVELNOR_PROBLEM_NONE, 0, EIGHT, ""},
+    {"embassy digits: 使 last", TEXT("189001"), TAVELNOR_STATE_PARTIAL, TAVELNOR_KIND_NONE,
+     TAVELNOR_PROBLEM_NONE, 0, SEVEN, "使"},
     /* From where, in bytes: 京 is three. */
     {"港 outside 粤Z", TEXT("京A1234港"), TAVELNOR_STATE_IMPOSSIBLE, TAVELNOR_KIND_NONE,
      TAVELNOR_PROBLEM_HK_MACAU_OUTSIDE_YUE_Z, 8, 0, ""},
@@ -405,9 +432,10 @@ static const struct {
      TAVELNOR_PROBLEM_LETTER_O_OR_I, 7, 0, ""},
     {"one digit too many", TEXT("粤B123456"), TAVELNOR_STATE_IMPOSSIBLE, TAVELNOR_KIND_NONE,
      TAVELNOR_PROBLEM_TOO_LONG, 9, 0, ""},
-    {"emoji first", TEXT("😀粤B12345"), TAVELNOR_STATE_IMPOSSIBLE, TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_NOT_A_PLATE,
-     0, 0, ""},
-    {"NUL", TEXT("粤B\0"), TAVELNOR_STATE_IMPOSSIBLE, TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_UNKNOWN_SHAPE, 4, 0, ""},
+    {"emoji first", TEXT("😀粤B12345"), TAVELNOR_STATE_IMPOSSIBLE, TAVELNOR_KIND_NONE,
+     TAVELNOR_PROBLEM_NOT_A_PLATE, 0, 0, ""},
+    {"NUL", TEXT("粤B\0"), TAVELNOR_STATE_IMPOSSIBLE, TAVELNOR_KIND_NONE, TAVELNOR_PROBLEM_UNKNOWN_SHAPE, 4,
+     0, ""},
     /* Bytes that are not UTF-8: impossible from the first bad byte, unless impossible before. */
     {"a lone surrogate encoded", TEXT("粤B1\xED\xA0\x80"), TAVELNOR_STATE_IMPOSSIBLE, TAVELNOR_KIND_NONE,
      TAVELNOR_PROBLEM_NOT_UTF8, 5, 0, ""},
@@ -424,10 +452,12 @@ static void types(void)
         tavelnor_typed typed;
         memset(&typed, 0x5A, sizeof typed);
         char next[256];
-        const ptrdiff_t size = tavelnor_typing(typingCases[i].text, typingCases[i].length, &typed, next, sizeof next);
+        const ptrdiff_t size =
+            tavelnor_typing(typingCases[i].text, typingCases[i].length, &typed, next, sizeof next);
         expectNumber(size, (long long)strlen(typingCases[i].next), name, "size");
         expectText(next, typingCases[i].next, name, "next");
-        expectText(tavelnor_state_code(typed.state), tavelnor_state_code(typingCases[i].state), name, "state");
+        expectText(tavelnor_state_code(typed.state), tavelnor_state_code(typingCases[i].state), name,
+                   "state");
         expectNumber(typed.kind, typingCases[i].kind, name, "kind");
         expectText(tavelnor_problem_code(typed.problem), tavelnor_problem_code(typingCases[i].problem), name,
                    "problem");
@@ -437,7 +467,8 @@ static void types(void)
 }
 
 /* tavelnor_format_plate: as printed on the plate (docs/plates.md, "Display forms"). */
-static const struct {
+static const struct
+{
     const char *name;
     const char *text;
     size_t length;
@@ -460,30 +491,39 @@ static void formats(void)
 {
     for (size_t i = 0; i < sizeof formatCases / sizeof formatCases[0]; ++i) {
         char form[64] = "untouched";
-        const ptrdiff_t result = tavelnor_format_plate(formatCases[i].text, formatCases[i].length, form, sizeof form);
+        const ptrdiff_t result =
+            tavelnor_format_plate(formatCases[i].text, formatCases[i].length, form, sizeof form);
         expectNumber(result, formatCases[i].result, formatCases[i].name, "result");
-        expectText(form, formatCases[i].form ? formatCases[i].form : "untouched", formatCases[i].name, "form");
+        expectText(form, formatCases[i].form ? formatCases[i].form : "untouched", formatCases[i].name,
+                   "form");
     }
 }
 
 /* The codes' names, the provinces', the characters and the release. */
 static const char *const kindCodes[] = {
-    NULL,        "ordinary",  "new-energy", "coach",     "trailer",      "police",         "temporary",
-    "hk-macau",  "consulate", "embassy",    "emergency", "armed-police", "civil-aviation", "military",
+    NULL,       "ordinary",  "new-energy", "coach",     "trailer",      "police",         "temporary",
+    "hk-macau", "consulate", "embassy",    "emergency", "armed-police", "civil-aviation", "military",
 };
 static const char *const problemCodes[] = {
-    NULL,          "not-a-plate",      "too-short",   "too-long",
-    "letter-o-or-i", "too-many-letters", "hk-macau-outside-yue-z", "unknown-shape",
+    NULL,
+    "not-a-plate",
+    "too-short",
+    "too-long",
+    "letter-o-or-i",
+    "too-many-letters",
+    "hk-macau-outside-yue-z",
+    "unknown-shape",
     "not-utf-8",
 };
 static const char *const provinces[][2] = {
-    {"京", "北京市"}, {"沪", "上海市"}, {"津", "天津市"}, {"冀", "河北省"},         {"晋", "山西省"},
-    {"蒙", "内蒙古自治区"}, {"辽", "辽宁省"}, {"吉", "吉林省"}, {"黑", "黑龙江省"}, {"苏", "江苏省"},
-    {"浙", "浙江省"}, {"皖", "安徽省"}, {"闽", "福建省"}, {"赣", "江西省"},         {"鲁", "山东省"},
-    {"豫", "河南省"}, {"鄂", "湖北省"}, {"湘", "湖南省"}, {"粤", "广东省"},         {"桂", "广西壮族自治区"},
-    {"琼", "海南省"}, {"渝", "重庆市"}, {"川", "四川省"}, {"贵", "贵州省"},         {"云", "云南省"},
-    {"藏", "西藏自治区"}, {"陕", "陕西省"}, {"甘", "甘肃省"}, {"青", "青海省"}, {"宁", "宁夏回族自治区"},
-    {"新", "新疆维吾尔自治区"},
+    {"京", "北京市"},   {"沪", "上海市"},         {"津", "天津市"},           {"冀", "河北省"},
+    {"晋", "山西省"},   {"蒙", "内蒙古自治区"},   {"辽", "辽宁省"},           {"吉", "吉林省"},
+    {"黑", "黑龙江省"}, {"苏", "江苏省"},         {"浙", "浙江省"},           {"皖", "安徽省"},
+    {"闽", "福建省"},   {"赣", "江西省"},         {"鲁", "山东省"},           {"豫", "河南省"},
+    {"鄂", "湖北省"},   {"湘", "湖南省"},         {"粤", "广东省"},           {"桂", "广西壮族自治区"},
+    {"琼", "海南省"},   {"渝", "重庆市"},         {"川", "四川省"},           {"贵", "贵州省"},
+    {"云", "云南省"},   {"藏", "西藏自治区"},     {"陕", "陕西省"},           {"甘", "甘肃省"},
+    {"青", "青海省"},   {"宁", "宁夏回族自治区"}, {"新", "新疆维吾尔自治区"},
 };
 
 static void names(void)
@@ -499,7 +539,8 @@ static void names(void)
         expectText(tavelnor_province_name((tavelnor_province)(p + 1)), provinces[p][1], "provinces",
                    provinces[p][1]);
     }
-    expectText(tavelnor_province_abbreviation(TAVELNOR_PROVINCE_GUANGDONG), "粤", "GUANGDONG", "abbreviation");
+    expectText(tavelnor_province_abbreviation(TAVELNOR_PROVINCE_GUANGDONG), "粤", "GUANGDONG",
+               "abbreviation");
     expectText(tavelnor_province_name(TAVELNOR_PROVINCE_XINJIANG), "新疆维吾尔自治区", "XINJIANG", "name");
     expectText(tavelnor_size_code(TAVELNOR_SIZE_SMALL), "small", "sizes", "small");
     expectText(tavelnor_size_code(TAVELNOR_SIZE_LARGE), "large", "sizes", "large");
@@ -560,13 +601,15 @@ static void smallRoom(void)
 
     char next[8];
     tavelnor_typed typed;
-    expectNumber(tavelnor_typing(TEXT("粤B12345"), &typed, next, sizeof next), 10, "typing, small room", "size");
+    expectNumber(tavelnor_typing(TEXT("粤B12345"), &typed, next, sizeof next), 10, "typing, small room",
+                 "size");
     expectText(next, "ABCDEFG", "typing, small room", "next");
     expectNumber(tavelnor_typing(TEXT("粤B12345"), &typed, NULL, 0), 10, "typing, no room", "size");
     expectText(tavelnor_state_code(typed.state), "whole", "typing, no room", "state");
 
     char characters[5];
-    expectNumber(tavelnor_plate_characters(characters, sizeof characters), 168, "characters, small room", "size");
+    expectNumber(tavelnor_plate_characters(characters, sizeof characters), 168, "characters, small room",
+                 "size");
     expectText(characters, "京", "characters, small room", "text");
 
     /* Lines: the first few, the count of all. */
@@ -595,8 +638,8 @@ static void badArguments(void)
     const char *lines[2];
     expectNumber(tavelnor_read_plate(NULL, 3, &plate), TAVELNOR_ERROR_ARGUMENT, "NULL text", "read");
     expectNumber(tavelnor_read_plate(TEXT("粤B12345"), NULL), TAVELNOR_ERROR_ARGUMENT, "NULL plate", "read");
-    expectNumber(tavelnor_describe_plate(NULL, 1, buffer, sizeof buffer), TAVELNOR_ERROR_ARGUMENT, "NULL text",
-                 "describe");
+    expectNumber(tavelnor_describe_plate(NULL, 1, buffer, sizeof buffer), TAVELNOR_ERROR_ARGUMENT,
+                 "NULL text", "describe");
     expectNumber(tavelnor_describe_plate(TEXT("粤B12345"), NULL, 8), TAVELNOR_ERROR_ARGUMENT, "NULL buffer",
                  "describe");
     expectNumber(tavelnor_find_plates(TEXT("粤B12345"), NULL, NULL), TAVELNOR_ERROR_ARGUMENT, "NULL callback",
@@ -604,9 +647,10 @@ static void badArguments(void)
     expectNumber(tavelnor_find_plates(NULL, 2, never, NULL), TAVELNOR_ERROR_ARGUMENT, "NULL text", "find");
     expectNumber(tavelnor_lookup_plate(TEXT("京"), NULL, 2), TAVELNOR_ERROR_ARGUMENT, "NULL lines", "plate");
     expectNumber(tavelnor_lookup_place(NULL, 6, lines, 2), TAVELNOR_ERROR_ARGUMENT, "NULL text", "place");
-    expectNumber(tavelnor_typing(TEXT("粤"), NULL, buffer, sizeof buffer), TAVELNOR_ERROR_ARGUMENT, "NULL typed",
+    expectNumber(tavelnor_typing(TEXT("粤"), NULL, buffer, sizeof buffer), TAVELNOR_ERROR_ARGUMENT,
+                 "NULL typed", "typing");
+    expectNumber(tavelnor_typing(TEXT("粤"), &typed, NULL, 8), TAVELNOR_ERROR_ARGUMENT, "NULL next",
                  "typing");
-    expectNumber(tavelnor_typing(TEXT("粤"), &typed, NULL, 8), TAVELNOR_ERROR_ARGUMENT, "NULL next", "typing");
     expectNumber(tavelnor_format_plate(TEXT("粤B12345"), NULL, 8), TAVELNOR_ERROR_ARGUMENT, "NULL buffer",
                  "format");
     expectNumber(tavelnor_plate_characters(NULL, 8), TAVELNOR_ERROR_ARGUMENT, "NULL buffer", "characters");
@@ -647,16 +691,18 @@ static void longTexts(void)
     expectNumber(plate.kind, TAVELNOR_KIND_ORDINARY, "10 MB of blanks, a plate", "kind");
     expectLines(plate.lines, plate.line_count, 1, YUE_B, NULL, "10 MB of blanks, a plate");
     char buffer[64];
-    expectNumber(tavelnor_format_plate(text, blanks + 9, buffer, sizeof buffer), 11, "10 MB of blanks, a plate",
-                 "format");
+    expectNumber(tavelnor_format_plate(text, blanks + 9, buffer, sizeof buffer), 11,
+                 "10 MB of blanks, a plate", "format");
     expectText(buffer, "粤B·12345", "10 MB of blanks, a plate", "form");
     tavelnor_typed typed;
     tavelnor_typing(text, blanks + 9, &typed, buffer, sizeof buffer);
     expectText(tavelnor_state_code(typed.state), "whole", "10 MB of blanks, a plate", "typing");
     memcpy(text + blanks + 9, "1", 1);
     tavelnor_typing(text, blanks + 10, &typed, buffer, sizeof buffer);
-    expectText(tavelnor_state_code(typed.state), "impossible", "10 MB of blanks, a plate and a digit", "typing");
-    expectNumber((long long)typed.from, (long long)blanks + 9, "10 MB of blanks, a plate and a digit", "from");
+    expectText(tavelnor_state_code(typed.state), "impossible", "10 MB of blanks, a plate and a digit",
+               "typing");
+    expectNumber((long long)typed.from, (long long)blanks + 9, "10 MB of blanks, a plate and a digit",
+                 "from");
     expectNumber(tavelnor_lookup_plate(text, blanks + 10, NULL, 0), TAVELNOR_NO_PLATE,
                  "10 MB of blanks, a plate and a digit", "default form");
     memcpy(text + blanks, "WJ粤1006X", 10);

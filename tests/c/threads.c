@@ -14,9 +14,13 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define TEXT(s) {s, sizeof(s) - 1}
+#define TEXT(s)                                                                                              \
+    {                                                                                                        \
+        s, sizeof(s) - 1                                                                                     \
+    }
 
-struct Text {
+struct Text
+{
     const char *bytes;
     size_t length;
 };
@@ -47,7 +51,8 @@ static struct Text texts[] = {
 #define ROUNDS 20
 
 /* Everything the functions answer for one text, written out. */
-struct Digest {
+struct Digest
+{
     char text[ROOM];
     size_t used;
 };
@@ -99,15 +104,15 @@ static void digest(const struct Text *t, struct Digest *d)
         put(d, "%p|", (const void *)lines[i]);
     tavelnor_typed typed;
     n = tavelnor_typing(t->bytes, t->length, &typed, buffer, sizeof buffer);
-    put(d, "typing %td %d %d %d %u %zu %s|", n, typed.state, typed.kind, typed.problem, (unsigned)typed.lengths,
-        typed.from, buffer);
+    put(d, "typing %td %d %d %d %u %zu %s|", n, typed.state, typed.kind, typed.problem,
+        (unsigned)typed.lengths, typed.from, buffer);
     n = tavelnor_format_plate(t->bytes, t->length, buffer, sizeof buffer);
     put(d, "format %td %s|", n, n >= 0 ? buffer : "");
     put(d, "characters %td %s|", tavelnor_plate_characters(buffer, sizeof buffer), buffer);
-    put(d, "names %s %s %s %s %s %s %s %s|", tavelnor_kind_code(plate.kind), tavelnor_problem_code(plate.problem),
-        tavelnor_province_abbreviation(plate.province), tavelnor_province_name(plate.province),
-        tavelnor_size_code(plate.size), tavelnor_state_code(typed.state), tavelnor_version(),
-        tavelnor_result_name(TAVELNOR_NO_PLATE));
+    put(d, "names %s %s %s %s %s %s %s %s|", tavelnor_kind_code(plate.kind),
+        tavelnor_problem_code(plate.problem), tavelnor_province_abbreviation(plate.province),
+        tavelnor_province_name(plate.province), tavelnor_size_code(plate.size),
+        tavelnor_state_code(typed.state), tavelnor_version(), tavelnor_result_name(TAVELNOR_NO_PLATE));
 }
 
 static pthread_barrier_t start;
@@ -167,7 +172,8 @@ int main(void)
         digest(&texts[i], alone);
         for (size_t t = 0; t < THREADS; ++t) {
             if (strcmp(firstRound[t][i].text, alone->text) != 0) {
-                fprintf(stderr, "FAIL: text %zu, thread %zu answered\n  %s\nwhere one thread alone answers\n  %s\n",
+                fprintf(stderr,
+                        "FAIL: text %zu, thread %zu answered\n  %s\nwhere one thread alone answers\n  %s\n",
                         i, t, firstRound[t][i].text, alone->text);
                 failed = 1;
             }
@@ -183,6 +189,7 @@ int main(void)
     }
     free(alone);
     if (!failed)
-        printf("%d threads, %d rounds, %zu texts: the same answers as one thread alone\n", THREADS, ROUNDS, TEXTS);
+        printf("%d threads, %d rounds, %zu texts: the same answers as one thread alone\n", THREADS, ROUNDS,
+               TEXTS);
     return failed;
 }
