@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The C interface as `cmake --install` lays it out, and as a user builds against it: the
 # libtavelnor1 part alone (the run-time library), then both parts in one prefix, where a C
-# program built with `cc $(pkg-config --cflags --libs tavelnor)`, a CMake project with
-# find_package(Tavelnor) and a C program linked with libtavelnor.a each run and answer.
+# program built with `cc $(pkg-config --cflags --libs tavelnor)`, the README's example built
+# the same way, a CMake project with find_package(Tavelnor) and a C program linked with
+# libtavelnor.a each run and answer.
 #
-#   tests/c/installed_test.sh CMAKE BUILD_DIR CC PKG_CONFIG READELF RELEASE CONSUMER_DIR
+#   tests/c/installed_test.sh CMAKE BUILD_DIR CC PKG_CONFIG READELF RELEASE CONSUMER_DIR README
 set -euo pipefail
-cmake=$1 build=$2 cc=$3 pkg_config=$4 readelf=$5 release=$6 consumer=$7
+cmake=$1 build=$2 cc=$3 pkg_config=$4 readelf=$5 release=$6 consumer=$7 readme=$8
 work=$(mktemp -d "${TMPDIR:-/tmp}/c_installed.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -52,6 +53,14 @@ run_logged "$work/pkg.log" "$cc" "${cflags[@]}" "$consumer/main.c" $("$pkg_confi
     fail "the program built with pkg-config does not need libtavelnor.so.1"
 answers "the program built with pkg-config" "$(LD_LIBRARY_PATH=$libdir "$work/with-pkg-config" 粤BD12345)"
 
+# The README's example as it is written there (its first C block), built as it says.
+awk '/^```c$/ { inside = 1; next } /^```$/ && inside { exit } inside' "$readme" >"$work/readme.c"
+[[ -s $work/readme.c ]] || fail "no C example in $readme"
+# shellcheck disable=SC2046
+run_logged "$work/readme.log" "$cc" "${cflags[@]}" "$work/readme.c" $("$pkg_config" --cflags --libs tavelnor) \
+    -o "$work/readme"
+answers "the README's example" "$(LD_LIBRARY_PATH=$libdir "$work/readme")"
+
 # CMake's find_package and the imported target (which gives the program a run path).
 run_logged "$work/cmake.log" "$cmake" -S "$consumer" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$work/usr" \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_BUILD_TYPE=Release
@@ -66,4 +75,4 @@ run_logged "$work/static.log" "$cc" "${cflags[@]}" "$consumer/main.c" $("$pkg_co
     "$libdir/libtavelnor.a" $private -o "$work/static"
 ! "$readelf" -d "$work/static" | grep -q 'libtavelnor' || fail "the static program needs libtavelnor's shared library"
 answers "the program linked with libtavelnor.a" "$(env -u LD_LIBRARY_PATH "$work/static" 粤BD12345)"
-echo "installed C interface: pkg-config, find_package and the static library: ok"
+echo "installed C interface: pkg-config, the README's example, find_package and the static library: ok"
