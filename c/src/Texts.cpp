@@ -20,7 +20,7 @@ using lookup::PlateTable;
 namespace {
 
 constexpr std::size_t kProvinceSlots = PlateTable::kProvinceCount + 1; // none first
-constexpr std::size_t kRegions = 3;
+constexpr std::size_t kRegionCount = 3;
 
 // Where a view starts, as a number: views of different lines are ordered by it.
 std::uintptr_t address(std::u16string_view text)
@@ -90,7 +90,7 @@ std::size_t Texts::kindSlot(const lookup::PlateReading &r)
 {
     if (!r.valid())
         return std::size_t(r.problem);
-    const std::size_t kind = ((std::size_t(r.kind) * 2 + r.large) * 2 + r.electric) * kRegions;
+    const std::size_t kind = ((std::size_t(r.kind) * 2 + r.large) * 2 + r.electric) * kRegionCount;
     return lookup::kPlateProblems + (kind + std::size_t(r.region)) * kProvinceSlots +
            std::size_t(r.province + 1);
 }
@@ -142,7 +142,7 @@ Texts::Texts()
             m_pool.push_back(add(line));
         return at->second;
     };
-    m_kindLines.resize(lookup::kPlateProblems + lookup::kPlateKinds * 4 * kRegions * kProvinceSlots);
+    m_kindLines.resize(lookup::kPlateProblems + lookup::kPlateKinds * 4 * kRegionCount * kProvinceSlots);
     for (std::size_t problem = 0; problem < lookup::kPlateProblems; ++problem) {
         lookup::PlateReading reading;
         reading.problem = lookup::PlateProblem(problem);
@@ -152,7 +152,7 @@ Texts::Texts()
     for (std::size_t kind = 0; kind < lookup::kPlateKinds; ++kind) {
         for (const bool large : {false, true}) {
             for (const bool electric : {false, true}) {
-                for (std::size_t region = 0; region < kRegions; ++region) {
+                for (std::size_t region = 0; region < kRegionCount; ++region) {
                     for (int province = -1; province < int(PlateTable::kProvinceCount); ++province) {
                         lookup::PlateReading reading;
                         reading.problem = lookup::PlateProblem::None;
