@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a C++ source of ours does not match .clang-format; prints what would change.
+# Fails when a C or C++ source of ours does not match .clang-format; prints what would change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find lookup window cli tests bench fuzz -name '*.cpp' -o -name '*.h')
+mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.c' 2>/dev/null || find lookup window cli c tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.c')
 status=0
 for f in "${files[@]}"; do
     if ! clang-format --dry-run --Werror "$f" 2>/dev/null; then
