@@ -233,15 +233,16 @@ TAVELNOR_API ptrdiff_t tavelnor_find_plates(const char *text, size_t length, tav
  * alone for its province's lines), or the kind line of a valid plate whose kind names no office
  * (WJ粤1006X: 武警号牌 广东省). The first `capacity` of them go into lines (NULL allowed with
  * capacity 0). How many there are in all (0: no match), TAVELNOR_NO_PLATE when the text is no
- * plate (it does not start with an abbreviation, is longer than 4096 bytes, or is not UTF-8),
- * or an error.
+ * plate (it does not start with an abbreviation, or is not UTF-8, or is longer than 4096 bytes
+ * and no plate answered by its kind line), or an error.
  */
 TAVELNOR_API ptrdiff_t tavelnor_lookup_plate(const char *text, size_t length, const char **lines,
                                              size_t capacity);
 
 /*
- * The table lines of a place (青岛, 四川省), as tavelnor-lookup --place prints them; as
- * tavelnor_lookup_plate gives its lines. How many there are in all (0: no match), or an error.
+ * The table lines of a place (青岛, 四川省), as tavelnor-lookup --place prints them (none for a
+ * text longer than 4096 bytes); as tavelnor_lookup_plate gives its lines. How many there are in
+ * all (0: no match), or an error.
  */
 TAVELNOR_API ptrdiff_t tavelnor_lookup_place(const char *text, size_t length, const char **lines,
                                              size_t capacity);
