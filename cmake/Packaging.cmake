@@ -21,6 +21,9 @@ set(CPACK_PACKAGE_VERSION "${TAVELNOR_RELEASE}")
 set(CPACK_PACKAGE_CONTACT "${TAVELNOR_MAKER_NAME} <tavelnor@${TAVELNOR_MAIL_DOMAIN}>")
 
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# This package holds the programs' files alone (install rules without a component); the C
+# interface's components, libtavelnor1 and libtavelnor-dev, are packages of their own.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake")
 set(CPACK_TAVELNOR_OBJCOPY "${CMAKE_OBJCOPY}")
