@@ -39,7 +39,9 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
     if(control MATCHES "(^|\n)Multi-Arch:")
         message(FATAL_ERROR "${name}: CPack wrote a Multi-Arch field already; set it there")
     endif()
-    file(WRITE "${tree}/DEBIAN/control" "${control}Multi-Arch: same\n")
+    # CPack ends the paragraph with an empty line; a field after it would begin a second one.
+    string(STRIP "${control}" control)
+    file(WRITE "${tree}/DEBIAN/control" "${control}\nMulti-Arch: same\n")
     tavelnor_drop_ldconfig_script("${tree}/DEBIAN/postinst")
     tavelnor_drop_ldconfig_script("${tree}/DEBIAN/postrm")
 

@@ -21,9 +21,6 @@ set(CPACK_PACKAGE_VERSION "${TAVELNOR_RELEASE}")
 set(CPACK_PACKAGE_CONTACT "${TAVELNOR_MAKER_NAME} <tavelnor@${TAVELNOR_MAIL_DOMAIN}>")
 
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# This package holds the programs' files alone (install rules without a component); the C
-# interface's components, libtavelnor1 and libtavelnor-dev, are packages of their own.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake")
 set(CPACK_TAVELNOR_OBJCOPY "${CMAKE_OBJCOPY}")
@@ -42,11 +39,13 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 
 # --- tavelnor: the program -------------------------------------------------------------------
+set(tavelnor_summary "tells where a mainland-China vehicle plate was issued")
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME tavelnor)
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_SECTION utils)
-# One list item a line: CPack indents each for the control file, which wants short lines.
+# One list item a line: CPack indents each for the control file, which wants short lines, and
+# writes an empty line, between paragraphs, as " .".
 set(CPACK_COMPONENT_UNSPECIFIED_DESCRIPTION
-    "tells where a mainland-China vehicle plate was issued"
+    "${tavelnor_summary}"
     "Choose the province abbreviation of a vehicle registration plate, type the"
     "letter of the issuing office, and Tavelnor names the province and city"
     "(粤B: 广东省深圳市). It also lists the plate prefixes of a place. The table"
@@ -67,22 +66,23 @@ set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_DEPENDS "fonts-arphic-uming | fonts-noto-cj
 # has every feature while a minimal one may leave them out (Debian Policy 7.2).
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6 | ibus, xdg-utils, qt6-translations-l10n")
 
-# --- libtavelnor1 and libtavelnor-dev: the C interface ------------------------------------------
-# Named as Debian names library packages: the runtime after the SONAME (libtavelnor.so.1), so
-# that a new major version is a new package installable beside the old, and the -dev package
-# without a number.
-set(tavelnor_c_summary "C library telling where a mainland-China vehicle plate was issued")
+# --- libtavelnor1 and libtavelnor-dev: the C interface ---------------------------------------
+# Named as Debian names library packages: the run-time one after the SONAME (libtavelnor.so.1),
+# so that a new major version is a new package, installable beside the old; the -dev package
+# without the number.
 set(tavelnor_c_about
     "Tavelnor's plate rules behind a plain C interface: read a whole plate (its"
     "kind, what is wrong with it, the province and city that issued it), find the"
     "plates in a text, and list the plate prefixes of a place. The table of 395"
-    "prefixes is built in; nothing is allocated for the caller.")
-list(JOIN tavelnor_c_about "\n" tavelnor_c_about)
+    "prefixes is built in.\n")
 
 set(CPACK_DEBIAN_LIBTAVELNOR1_PACKAGE_NAME libtavelnor1)
 set(CPACK_DEBIAN_LIBTAVELNOR1_PACKAGE_SECTION libs)
 set(CPACK_COMPONENT_LIBTAVELNOR1_DESCRIPTION
-    "${tavelnor_c_summary}\n${tavelnor_c_about}\n\nThis package holds the shared library.")
+    "${tavelnor_summary} - shared library"
+    ${tavelnor_c_about}
+    "This package holds the shared library.")
+list(JOIN CPACK_COMPONENT_LIBTAVELNOR1_DESCRIPTION "\n" CPACK_COMPONENT_LIBTAVELNOR1_DESCRIPTION)
 # What the library links comes from dpkg-shlibdeps alone. The symbols file names the release
 # that brought each function, so that a program built against this package asks for no newer
 # libtavelnor1 than the functions it calls need (dpkg-shlibdeps reads it from the installed
@@ -97,9 +97,12 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_LIBTAVELNOR-DEV_PACKAGE_NAME libtavelnor-dev)
 set(CPACK_DEBIAN_LIBTAVELNOR-DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_LIBTAVELNOR-DEV_DESCRIPTION
-    "${tavelnor_c_summary} - development files\n${tavelnor_c_about}\n\nThis package holds the header tavelnor.h, the static library and the files\nthat pkg-config (tavelnor) and CMake's find_package(Tavelnor) read.")
-# The .so link, the header and the static library are of this very build: the shared library
-# must be the one of the same version.
+    "${tavelnor_summary} - development files"
+    ${tavelnor_c_about}
+    "This package holds the header tavelnor.h, the static library and the files"
+    "that pkg-config (tavelnor) and CMake's find_package(Tavelnor) read.")
+list(JOIN CPACK_COMPONENT_LIBTAVELNOR-DEV_DESCRIPTION "\n" CPACK_COMPONENT_LIBTAVELNOR-DEV_DESCRIPTION)
+# The link libtavelnor.so and the CMake files lead to the shared library of this very build.
 set(CPACK_DEBIAN_LIBTAVELNOR-DEV_PACKAGE_DEPENDS "libtavelnor1 (= ${TAVELNOR_RELEASE})")
 
 # Both are installable for several architectures at once (amd64 and i386, say): every file

@@ -30,7 +30,8 @@ windows_qt_packages=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 dpkg-dev xz-
 fuzz_packages=(clang libclang-rt-dev)
 
 # The tests: the sanitizer and fuzzing compiler, format check, the benchmark library, X tools and
-# screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers,
+# screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers and
+# pkg-config (the C interface's packages are built against as a user builds against them),
 # mawk and man for the command line's benchmark and manual page; for the Windows build, Qt for
 # Windows's set, the installer tool, Wine to try both (with the Chinese locale's data, for code
 # page 936) and the clipboard tool the Wine tests read answers with; the web page's browsers
@@ -44,7 +45,7 @@ test_packages=(
     x11-utils xdotool imagemagick
     weston xwayland qt6-wayland
     at-spi2-core python3-pyatspi dbus
-    appstream desktop-file-utils file lintian
+    appstream desktop-file-utils file lintian pkgconf
     mawk man-db gzip
     nsis wine64 locales xclip zip unzip
     chromium chromium-driver python3-selenium

@@ -9,11 +9,12 @@
 # install without libtavelnor1. The programs are built with this machine's compiler and CMake,
 # pkg-config reading only the root (PKG_CONFIG_LIBDIR, PKG_CONFIG_SYSROOT_DIR), CMake searching
 # it first (CMAKE_PREFIX_PATH); the test checks that each took its header and library from there.
-# Usage: deb_consumer_test.sh CONSUMER_DIR EXPECTED CMAKE DEB...
-#   CONSUMER_DIR holds consumer.c and its CMakeLists.txt, EXPECTED the lines it must print.
+# Usage: deb_consumer_test.sh CONSUMER_DIR RELEASE CMAKE DEB...
+#   CONSUMER_DIR holds consumer.c, its CMakeLists.txt and expected.txt, the lines it must print
+#   (@RELEASE@ standing for RELEASE, the release the library must report).
 set -euo pipefail
 consumer_dir=$(realpath "$1")
-expected=$(realpath "$2")
+release=$2
 cmake=$3
 shift 3
 
@@ -31,6 +32,9 @@ for deb in "${debs[@]}"; do
     [ "$(dpkg-deb -f "$deb" Package)" != libtavelnor-dev ] || dev_deb=$deb
 done
 [ -n "$dev_deb" ] || fail "no libtavelnor-dev among the packages: ${debs[*]}"
+
+expected=$scratch/expected.txt
+sed "s/@RELEASE@/$release/" "$consumer_dir/expected.txt" >"$expected"
 
 # --- the scratch root ---------------------------------------------------------------------------
 # Every package named in our Depends that this machine has, its record as dpkg keeps it, and an
@@ -111,7 +115,7 @@ unset PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
 
 # --- the program built with CMake ---------------------------------------------------------------
 if ! "$cmake" -S "$consumer_dir" -B cmake-build -DCMAKE_PREFIX_PATH="$root/usr" \
-    -DCMAKE_BUILD_TYPE=Release >cmake.log 2>&1 || ! "$cmake" --build cmake-build >>cmake.log 2>&1; then
+    -G Ninja -DCMAKE_BUILD_TYPE=Release >cmake.log 2>&1 || ! "$cmake" --build cmake-build >>cmake.log 2>&1; then
     cat cmake.log
     fail "the CMake program does not build against the scratch root"
 fi
