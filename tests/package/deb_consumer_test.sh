@@ -57,7 +57,7 @@ new_root "$root"
 
 # libtavelnor-dev alone: its Depends on libtavelnor1 must stop dpkg from configuring it.
 new_root "$scratch/lone"
-if dpkg --root="$scratch/lone" --install "$dev_deb" >"$scratch/lone.log" 2>&1; then
+if LC_ALL=C dpkg --root="$scratch/lone" --install "$dev_deb" >"$scratch/lone.log" 2>&1; then
     cat "$scratch/lone.log"
     fail "libtavelnor-dev installed without libtavelnor1"
 fi

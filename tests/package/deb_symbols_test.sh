@@ -26,8 +26,11 @@ libraries=$(find "$tree" -name "$soname" -printf '%P\n')
 [ "$(wc -l <<<"$libraries")" -eq 1 ] && [ -n "$libraries" ] || fail "no single $soname in $package: '$libraries'"
 
 # dpkg-gensymbols compares the library's dynamic symbols with the file and prints the
-# difference: + for a symbol the file lacks, - for one the library no longer has.
-if ! dpkg-gensymbols -p"$package" -P"$tree" -v"$version" -c4 -I"$symbols" -O"$scratch/generated" \
+# difference: + for a symbol the file lacks, - (#MISSING) for one the library no longer has. It
+# counts a listed symbol as gone only when it came with an earlier version than the one it is
+# given (-v), taking one of the same version for a symbol that came and went before a release;
+# given a version just after this package's, it wants every listed symbol exported.
+if ! dpkg-gensymbols -p"$package" -P"$tree" -v"$version+0" -c4 -I"$symbols" -O"$scratch/generated" \
     -e"$tree/$libraries" >"$scratch/gensymbols.log" 2>&1; then
     cat "$scratch/gensymbols.log"
     fail "the symbols file and the library's exports differ (above: + exported but not in the file, - in the file but not exported)"
