@@ -9,6 +9,7 @@
 #include "PlateTyping.h"
 
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -79,11 +80,21 @@ constexpr Code codeOf(const CodePair<Code, Value> (&pairs)[N], Value value, Code
     return none;
 }
 
+// The number a caller passed for a code. A C caller may pass any int; in C++ an enum holding a
+// number outside its enumerators' range may not even be read, so its bytes are read instead.
+template <typename Code> int numberOf(const Code &code) noexcept
+{
+    static_assert(sizeof(Code) == sizeof(int));
+    int number;
+    std::memcpy(&number, &code, sizeof number);
+    return number;
+}
+
 template <typename Code, typename Value, std::size_t N>
-constexpr std::optional<Value> valueOf(const CodePair<Code, Value> (&pairs)[N], Code code)
+constexpr std::optional<Value> valueOf(const CodePair<Code, Value> (&pairs)[N], int number)
 {
     for (const auto &pair : pairs) {
-        if (pair.code == code)
+        if (pair.code == number)
             return pair.value;
     }
     return std::nullopt;

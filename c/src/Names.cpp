@@ -9,12 +9,12 @@ using namespace capi;
 
 namespace {
 
-// The province's index in the table, if the code names one.
-std::optional<std::size_t> provinceIndex(tavelnor_province province)
+// The province's index in the table, if the number names one.
+std::optional<std::size_t> provinceIndex(int number)
 {
-    if (province < 1 || std::size_t(province) > lookup::PlateTable::kProvinceCount)
+    if (number < 1 || std::size_t(number) > lookup::PlateTable::kProvinceCount)
         return std::nullopt;
-    return std::size_t(province) - 1;
+    return std::size_t(number) - 1;
 }
 
 } // namespace
@@ -23,24 +23,27 @@ extern "C" {
 
 const char *tavelnor_kind_code(tavelnor_kind kind)
 {
-    return guardedText([kind]() -> const char * {
-        const auto value = valueOf(kKinds, kind);
+    const int number = numberOf(kind);
+    return guardedText([number]() -> const char * {
+        const auto value = valueOf(kKinds, number);
         return value ? Texts::get().kindCode(*value) : nullptr;
     });
 }
 
 const char *tavelnor_problem_code(tavelnor_problem problem)
 {
-    return guardedText([problem]() -> const char * {
-        const auto value = valueOf(kProblems, problem);
+    const int number = numberOf(problem);
+    return guardedText([number]() -> const char * {
+        const auto value = valueOf(kProblems, number);
         return value && *value != lookup::PlateProblem::None ? Texts::get().problemCode(*value) : nullptr;
     });
 }
 
 const char *tavelnor_size_code(tavelnor_size size)
 {
-    return guardedText([size]() -> const char * {
-        const auto value = valueOf(kSizes, size);
+    const int number = numberOf(size);
+    return guardedText([number]() -> const char * {
+        const auto value = valueOf(kSizes, number);
         return value && *value != lookup::ReportSize::None ? Texts::get().sizeCode(*value) : nullptr;
     });
 }
@@ -48,31 +51,30 @@ const char *tavelnor_size_code(tavelnor_size size)
 const char *tavelnor_state_code(tavelnor_state state)
 {
     // The JavaScript package's names.
-    switch (state) {
+    switch (numberOf(state)) {
     case TAVELNOR_STATE_WHOLE:
         return "whole";
     case TAVELNOR_STATE_PARTIAL:
         return "partial";
     case TAVELNOR_STATE_IMPOSSIBLE:
         return "impossible";
+    default:
+        return nullptr;
     }
-    return nullptr;
 }
 
 const char *tavelnor_province_abbreviation(tavelnor_province province)
 {
-    return guardedText([province]() -> const char * {
-        const auto index = provinceIndex(province);
-        return index ? Texts::get().abbreviation(*index) : nullptr;
-    });
+    const auto index = provinceIndex(numberOf(province));
+    return guardedText(
+        [index]() -> const char * { return index ? Texts::get().abbreviation(*index) : nullptr; });
 }
 
 const char *tavelnor_province_name(tavelnor_province province)
 {
-    return guardedText([province]() -> const char * {
-        const auto index = provinceIndex(province);
-        return index ? Texts::get().provinceName(*index) : nullptr;
-    });
+    const auto index = provinceIndex(numberOf(province));
+    return guardedText(
+        [index]() -> const char * { return index ? Texts::get().provinceName(*index) : nullptr; });
 }
 
 const char *tavelnor_result_name(ptrdiff_t result)

@@ -22,7 +22,7 @@ namespace {
 class Counted
 {
 public:
-    static constexpr std::size_t kKept = lookup::PlateFolder::kLongestShape + 2;
+    static constexpr std::size_t kKept = lookup::PlateFolder::kLongestShape + 1;
 
     explicit Counted(std::string_view bytes)
     {
