@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The C interface as a user meets it: the Debian packages installed with dpkg into a scratch
-# root, then a C program built against what they installed there, once as the manual says,
-# `cc consumer.c $(pkg-config --cflags --libs tavelnor)`, and once as a CMake project with
-# find_package(Tavelnor); each must run and print the expected lines.
+# root, then a C program built against what they installed there, as the manual says,
+# `cc consumer.c $(pkg-config --cflags --libs tavelnor)`, linked statically with libtavelnor.a
+# (`pkg-config --static`), and as a CMake project with find_package(Tavelnor); each must run and
+# print the expected lines.
 #
 # The root's package database holds the packages ours depend on, copied from this machine's,
 # so dpkg checks every Depends of ours as it would on this machine; libtavelnor-dev must not
@@ -111,6 +112,17 @@ cc -std=c11 -Wall -Wextra -Wpedantic -Werror -o pkg-config-consumer "$consumer_d
     fail "the program does not build with pkg-config's flags"
 LD_LIBRARY_PATH=$libdir loaded_from_root ./pkg-config-consumer
 LD_LIBRARY_PATH=$libdir check_output pkg-config-consumer ./pkg-config-consumer
+
+# libtavelnor.a, as pkg-config gives a static link: with what the library needs of the C++
+# runtime (Libs.private), into a program that loads no libtavelnor at all.
+static_flags=$(pkg-config --static --cflags --libs tavelnor)
+# shellcheck disable=SC2086 # the flags are words
+cc -std=c11 -Wall -Wextra -Wpedantic -Werror -static -o static-consumer "$consumer_dir/consumer.c" $static_flags ||
+    fail "the program does not link statically with pkg-config --static's flags ($static_flags)"
+if readelf -d static-consumer | grep -F NEEDED; then
+    fail "the statically linked program still needs shared libraries (above)"
+fi
+check_output static-consumer ./static-consumer
 unset PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
 
 # --- the program built with CMake ---------------------------------------------------------------
