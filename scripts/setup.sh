@@ -29,9 +29,9 @@ windows_qt_packages=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 dpkg-dev xz-
 # The sanitizer and fuzzing compiler, with its runtimes (only recommended by clang).
 fuzz_packages=(clang libclang-rt-dev)
 
-# The tests: the sanitizer and fuzzing compiler, format check, the benchmark library, pkg-config
-# (a C program built against the installed C interface), X tools and
-# screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers,
+# The tests: the sanitizer and fuzzing compiler, format check, the benchmark library, X tools and
+# screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers and
+# pkg-config (the C interface's packages are built against as a user builds against them),
 # mawk and man for the command line's benchmark and manual page; for the Windows build, Qt for
 # Windows's set, the installer tool, Wine to try both (with the Chinese locale's data, for code
 # page 936) and the clipboard tool the Wine tests read answers with; the web page's browsers
@@ -41,11 +41,11 @@ fuzz_packages=(clang libclang-rt-dev)
 test_packages=(
     "${windows_qt_packages[@]}"
     "${fuzz_packages[@]}" clang-format
-    libbenchmark-dev pkg-config libx11-dev
+    libbenchmark-dev libx11-dev
     x11-utils xdotool imagemagick
     weston xwayland qt6-wayland
     at-spi2-core python3-pyatspi dbus
-    appstream desktop-file-utils file lintian
+    appstream desktop-file-utils file lintian pkgconf
     mawk man-db gzip
     nsis wine64 locales xclip zip unzip
     chromium chromium-driver python3-selenium
