@@ -97,7 +97,8 @@ Answer Answers::byKind(const lookup::PlateReading &reading)
 {
     const std::uint32_t key = std::uint32_t(reading.problem) << 24 | std::uint32_t(reading.kind) << 16 |
                               std::uint32_t(std::uint8_t(reading.province)) << 8 |
-                              std::uint32_t(reading.large) << 1 | std::uint32_t(reading.electric);
+                              std::uint32_t(reading.region) << 2 | std::uint32_t(reading.large) << 1 |
+                              std::uint32_t(reading.electric);
     auto [at, made] = m_kindLines.try_emplace(key);
     if (made) {
         appendUtf8(lookup::kindLine(reading), at->second.utf8);

@@ -413,6 +413,14 @@ const Case kCases[] = {
          "\n不是有效号牌：号码位数不足\n云A云南省（云）昆明市\n云A云南省（云）东川市\n普通汽车号牌\n",
      "",
      0},
+    // One kind, one province, two regions: a consulate's plate with an office letter names the
+    // office's lines, one without names its province in the kind line.
+    {"kind, a consulate's plates with and without an office",
+     {"--kind", "沪A1234领", "沪12345领"},
+     "",
+     "沪A上海市（沪）上海市\n领馆汽车号牌\n领馆汽车号牌 上海市\n",
+     "",
+     0},
     {"kind, not a plate", {"--kind", "B12345"}, "", "不是有效号牌：不是车牌号码\n", "not a plate", 2},
     {"kind, list",
      {"--kind"},
