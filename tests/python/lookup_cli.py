@@ -1,0 +1,93 @@
+"""What tavelnor-lookup answers, read from its own output: the expectations of the tests that hand
+the package whole columns (pandas, Polars, DuckDB, Spark, the agreement and hostile values). The
+command line's list of plates of every kind and its text with plates come from its benchmark's
+generators. Paths come from CTest (tests/python/CMakeLists.txt)."""
+import functools
+import json
+import os
+import subprocess
+
+LOOKUP = os.environ["TAVELNOR_LOOKUP"]
+
+# A row of read_plates, and a PlateReading, in the order and the names of --json's object.
+FIELDS = ("query", "kind", "valid", "problem", "province", "province_name", "lines", "size", "electric")
+# --find's object adds these; its line and column become index (code points from 0).
+FOUND_FIELDS = ("index", "length", "plate") + FIELDS
+
+
+def run(args, data: bytes) -> bytes:
+    done = subprocess.run([LOOKUP, *args], input=data, capture_output=True, check=False)
+    # 1: some query matched nothing (or no plate was found); 2: some query was no plate.
+    assert done.returncode in (0, 1, 2), f"tavelnor-lookup {' '.join(args)}: {done.stderr[-2000:]!r}"
+    return done.stdout
+
+
+def _snake(answer: dict) -> dict:
+    answer["province_name"] = answer.pop("provinceName")
+    return answer
+
+
+def read_json(values) -> list[dict]:
+    """--json's object for each value (str, or bytes as they are), one a line: none may be blank
+    or hold a line break (a list skips blank lines)."""
+    data = b"".join((v if isinstance(v, bytes) else v.encode("utf-8", "surrogatepass")) + b"\n" for v in values)
+    answers = [_snake(json.loads(line)) for line in run(["--json"], data).splitlines()]
+    assert len(answers) == len(values), f"{len(answers)} answers to {len(values)} queries"
+    return answers
+
+
+def find_json(text: str) -> list[dict]:
+    """--find --json's objects for a text, with line and column (characters from 1) made an index
+    into the text in code points, as Python counts them."""
+    starts = [0]
+    at = text.find("\n")
+    while at >= 0:
+        starts.append(at + 1)
+        at = text.find("\n", at + 1)
+    found = []
+    for line in run(["--find", "--json"], text.encode("utf-8")).splitlines():
+        answer = _snake(json.loads(line))
+        index = starts[answer.pop("line") - 1] + answer.pop("column") - 1
+        assert text[index:index + len(answer["query"])] == answer["query"], answer
+        found.append({"index": index, "length": len(answer["query"]), **answer})
+    return found
+
+
+@functools.cache
+def plates(count: int) -> tuple[str, ...]:
+    """The command line's benchmark list of plates of every kind: its first COUNT lines."""
+    out = subprocess.run([os.environ["TAVELNOR_PLATES"], str(count), "--kinds"], capture_output=True, check=True)
+    return tuple(out.stdout.decode("utf-8").splitlines())
+
+
+def bench_text(size: int, every: int) -> str:
+    """The command line's benchmark text, SIZE bytes with a plate every EVERY lines."""
+    out = subprocess.run([os.environ["TAVELNOR_TEXT"], str(size), str(every)], capture_output=True, check=True)
+    return out.stdout.decode("utf-8")
+
+
+def with_nulls(values, every: int) -> list:
+    """The values with a None after every EVERY-th one."""
+    out = []
+    for i, value in enumerate(values):
+        out.append(value)
+        if i % every == every - 1:
+            out.append(None)
+    return out
+
+
+def expected_rows(values) -> list:
+    """--json's answer for each value, None for None."""
+    answers = iter(read_json([v for v in values if v is not None]))
+    return [None if v is None else next(answers) for v in values]
+
+
+def first_difference(got, expected, what: str = "row"):
+    """The first row that differs, shown with its index, or None: one readable failure instead of
+    a million-row diff."""
+    if len(got) != len(expected):
+        return f"{len(got)} rows, expected {len(expected)}"
+    for i, (g, e) in enumerate(zip(got, expected)):
+        if g != e:
+            return f"{what} {i}: got {g!r}, expected {e!r}"
+    return None

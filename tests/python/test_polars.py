@@ -1,0 +1,49 @@
+"""Polars: pl.from_arrow(tavelnor.read_plates(df["plate"])), unnested into columns beside the
+plates, as the README shows it; in a frame of its own, and in a lazy query's map_batches. Each
+row gets the kind, problem and regions tavelnor-lookup --json gives the same plate."""
+import polars as pl
+import pytest
+
+import tavelnor
+from lookup_cli import FIELDS, expected_rows, first_difference, plates, with_nulls
+
+VALUES = with_nulls(plates(200_000), 9)
+
+
+@pytest.fixture(scope="module")
+def expected():
+    nothing = dict.fromkeys(FIELDS)
+    return [nothing if e is None else e for e in expected_rows(VALUES)]
+
+
+def answers(df: pl.DataFrame) -> list[dict]:
+    return df.select(FIELDS).to_dicts()
+
+
+def test_read_plates_unnested_into_columns(expected):
+    df = pl.DataFrame({"plate": VALUES})
+    read = pl.from_arrow(tavelnor.read_plates(df["plate"]))
+    df = df.with_columns(read.struct.unnest())
+    assert df.columns == ["plate", *FIELDS]
+    # Kind, problem and province keep their dictionaries as Polars' categoricals.
+    assert all(df.schema[f] == pl.Categorical for f in ("kind", "problem", "province"))
+    assert first_difference(answers(df), expected) is None
+
+
+def test_read_plates_with_plain_strings(expected):
+    df = pl.DataFrame({"plate": VALUES})
+    df = df.with_columns(pl.from_arrow(tavelnor.read_plates(df["plate"], dictionary=False)).struct.unnest())
+    assert df.schema["kind"] == pl.String
+    assert first_difference(answers(df), expected) is None
+
+
+def test_read_plates_in_a_lazy_query(expected):
+    # A struct column made batch by batch inside Polars' own query, then unnested and filtered.
+    lazy = pl.LazyFrame({"plate": VALUES}).with_columns(
+        pl.col("plate").map_batches(lambda s: pl.from_arrow(tavelnor.read_plates(s, dictionary=False)),
+                                    return_dtype=pl.Struct).alias("read"))
+    df = lazy.unnest("read").collect()
+    assert first_difference(answers(df), expected) is None
+    wanted = [e for e in expected if e["kind"] == "new-energy"]
+    got = df.filter(pl.col("kind") == "new-energy")
+    assert first_difference(answers(got), wanted) is None
