@@ -76,10 +76,15 @@ def with_nulls(values, every: int) -> list:
     return out
 
 
-def expected_rows(values) -> list:
-    """--json's answer for each value, None for None."""
+# read_plates' answer to a null: a row of nulls (its chunks are record batches too, whose rows are
+# never null themselves).
+NULL_ROW = dict.fromkeys(FIELDS)
+
+
+def expected_rows(values) -> list[dict]:
+    """--json's answer for each value, a row of nulls for None."""
     answers = iter(read_json([v for v in values if v is not None]))
-    return [None if v is None else next(answers) for v in values]
+    return [NULL_ROW if v is None else next(answers) for v in values]
 
 
 def first_difference(got, expected, what: str = "row"):

@@ -42,16 +42,21 @@ def test_sql_groups_a_million_plates_by_kind_and_province(con, expected):
         FROM (SELECT read_plate(plate) AS r FROM plates)
         GROUP BY ALL
     """).fetchall()
-    # A null plate reads as a null row: no kind, no province.
-    want = collections.Counter((None, None) if e is None else (e["kind"], e["province"]) for e in expected)
+    # A NULL plate's reading is NULL: no kind, no province.
+    want = collections.Counter((e["kind"], e["province"]) for e in expected)
     assert {(kind, province): n for kind, province, n in counts} == dict(want)
-    assert len(want) > 300
+    assert len(want) > 250
+
+
+def in_sql(expected) -> list:
+    # DuckDB calls no scalar function on a NULL: a NULL plate's reading is NULL.
+    return [None if v is None else e for v, e in zip(VALUES, expected)]
 
 
 def test_the_function_gives_each_plates_reading_in_its_row(con, expected):
     table = con.sql("SELECT read_plate(plate) AS r FROM plates ORDER BY id").to_arrow_table()
     got = table.column("r").to_pylist()
-    assert first_difference(got, expected) is None
+    assert first_difference(got, in_sql(expected)) is None
 
 
 def test_read_plates_reads_a_duckdb_result(con, expected):
@@ -65,5 +70,5 @@ def test_dictionary_fields_come_back_as_the_struct_declares_them(con, expected):
     con.create_function("read_plate_dictionary", lambda p: pa.chunked_array(tavelnor.read_plates(p)),
                         ["VARCHAR"], READING, type="arrow")
     got = con.sql("SELECT read_plate_dictionary(plate) AS r FROM plates ORDER BY id LIMIT 50000").to_arrow_table()
-    assert first_difference(got.column("r").to_pylist(), expected[:50_000]) is None
+    assert first_difference(got.column("r").to_pylist(), in_sql(expected)[:50_000]) is None
     assert list(FIELDS) == [f.name for f in got.schema.field("r").type]

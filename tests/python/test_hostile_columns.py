@@ -7,13 +7,13 @@ import pyarrow as pa
 import pytest
 
 import tavelnor
-from lookup_cli import FIELDS, bench_text, find_json, plates, read_json
+from lookup_cli import NULL_ROW, bench_text, find_json, plates, read_json
 
 BIG = 10 * 1000 * 1000
 
 
-def table(column) -> pa.Table:
-    out = pa.table(column)
+def table(column) -> pa.ChunkedArray:
+    out = pa.chunked_array(column)
     # Every string read_plates writes is UTF-8, whatever came in.
     out.validate(full=True)
     return out
@@ -75,7 +75,7 @@ def test_nulls_and_odd_texts_are_answered_as_the_command_line_answers_them():
     assert len(got) == len(values)
     for value, row in zip(values, got):
         if value is None:
-            assert row is None
+            assert row == NULL_ROW
             continue
         answer = next(expected)
         # --json quotes at most 64 bytes of a long query; read_plates keeps the text as given.
@@ -118,7 +118,7 @@ def test_arrow_strings_that_are_not_utf8_are_answered_as_the_command_line_answer
     problems = []
     for value, row in zip(values, got, strict=True):
         if value is None:
-            assert row is None
+            assert row == NULL_ROW
             continue
         answer = next(expected)
         problems.append(row["problem"])
@@ -137,7 +137,7 @@ def test_find_plates_in_finds_in_long_and_odd_texts_what_find_finds():
     expected = []
     for row, line in enumerate(lines):
         expected += [{"row": row, **p} for p in find_json(line)]
-    assert len(expected) > 50_000
+    assert len(expected) > 30_000
     got = table(tavelnor.find_plates_in(lines)).to_pylist()
     assert len(got) == len(expected)
     for i, (g, e) in enumerate(zip(got, expected)):

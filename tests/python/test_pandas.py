@@ -39,14 +39,9 @@ def test_new_columns_from_a_plate_column(dtype, expected):
     read = pd.DataFrame.from_arrow(tavelnor.read_plates(df["plate"]))
     df = df.join(read.drop(columns="query"))
     assert list(df.columns) == ["plate", *FIELDS[1:]]
-    got = [None if plain(row[0]) is None else dict(zip(FIELDS, map(plain, row)))
-           for row in df[["plate", *FIELDS[1:]]].itertuples(index=False)]
-    # A missing plate's row has every answer missing.
-    for i, row in enumerate(df[list(FIELDS[1:])].itertuples(index=False)):
-        if VALUES[i] is None:
-            assert all(plain(v) is None for v in row), (i, row)
-    want = [None if e is None else {**e, "query": e["query"]} for e in expected]
-    assert first_difference(got, want) is None
+    # The plate column stands for the query; a missing plate has every answer missing.
+    got = [dict(zip(FIELDS, map(plain, row))) for row in df[["plate", *FIELDS[1:]]].itertuples(index=False)]
+    assert first_difference(got, expected) is None
 
 
 def test_pandas_hands_its_columns_over_through_arrow():
@@ -69,5 +64,4 @@ print(json.dumps(pl.DataFrame(tavelnor.read_plates(df["plate"])).to_dicts(), ens
 """
     run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
-    nothing = dict.fromkeys(FIELDS)
-    assert json.loads(run.stdout) == [nothing if e is None else e for e in expected_rows(values)]
+    assert json.loads(run.stdout) == expected_rows(values)

@@ -12,8 +12,7 @@ VALUES = with_nulls(plates(200_000), 9)
 
 @pytest.fixture(scope="module")
 def expected():
-    nothing = dict.fromkeys(FIELDS)
-    return [nothing if e is None else e for e in expected_rows(VALUES)]
+    return expected_rows(VALUES)
 
 
 def answers(df: pl.DataFrame) -> list[dict]:
@@ -37,11 +36,16 @@ def test_read_plates_with_plain_strings(expected):
     assert first_difference(answers(df), expected) is None
 
 
+READING = pl.Struct({"query": pl.String, "kind": pl.String, "valid": pl.Boolean, "problem": pl.String,
+                     "province": pl.String, "province_name": pl.String, "lines": pl.List(pl.String),
+                     "size": pl.String, "electric": pl.Boolean})
+
+
 def test_read_plates_in_a_lazy_query(expected):
     # A struct column made batch by batch inside Polars' own query, then unnested and filtered.
     lazy = pl.LazyFrame({"plate": VALUES}).with_columns(
         pl.col("plate").map_batches(lambda s: pl.from_arrow(tavelnor.read_plates(s, dictionary=False)),
-                                    return_dtype=pl.Struct).alias("read"))
+                                    return_dtype=READING).alias("read"))
     df = lazy.unnest("read").collect()
     assert first_difference(answers(df), expected) is None
     wanted = [e for e in expected if e["kind"] == "new-energy"]

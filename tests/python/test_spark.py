@@ -9,7 +9,7 @@ import pytest
 from pyspark.sql import SparkSession
 
 import tavelnor
-from lookup_cli import FIELDS, expected_rows, first_difference, plates, with_nulls
+from lookup_cli import FIELDS, NULL_ROW, expected_rows, first_difference, plates, with_nulls
 
 VALUES = with_nulls(plates(1_000_000), 11)
 SCHEMA = ("id long, plate string, query string, kind string, valid boolean, problem string, province string, "
@@ -29,8 +29,7 @@ def spark():
 
 @pytest.fixture(scope="module")
 def expected():
-    nothing = dict.fromkeys(FIELDS)
-    return [nothing if e is None else e for e in expected_rows(VALUES)]
+    return expected_rows(VALUES)
 
 
 def read(batches):
@@ -56,7 +55,6 @@ def test_readings_pickle_to_the_workers_and_back(spark, expected):
     readings = spark.sparkContext.parallelize(some, 2).map(lambda p: None if p is None else tavelnor.read_plate(p))
     got = readings.collect()
     assert all(r is None or isinstance(r, tavelnor.PlateReading) for r in got)
-    nothing = dict.fromkeys(FIELDS)
-    got_rows = [nothing if r is None else {f: getattr(r, f) for f in FIELDS} for r in got]
+    got_rows = [NULL_ROW if r is None else {f: getattr(r, f) for f in FIELDS} for r in got]
     want = [{**e, "lines": tuple(e["lines"])} if e["query"] is not None else e for e in expected[:20_000:7]]
     assert first_difference(got_rows, want) is None
