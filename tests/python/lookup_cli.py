@@ -3,9 +3,13 @@ the package whole columns (pandas, Polars, DuckDB, Spark, the agreement and host
 command line's list of plates of every kind and its text with plates come from its benchmark's
 generators. Paths come from CTest (tests/python/CMakeLists.txt)."""
 import functools
+import io
 import json
 import os
 import subprocess
+
+import pyarrow as pa
+import pyarrow.json
 
 LOOKUP = os.environ["TAVELNOR_LOOKUP"]
 
@@ -27,13 +31,61 @@ def _snake(answer: dict) -> dict:
     return answer
 
 
+def _list(values) -> bytes:
+    return b"".join((v if isinstance(v, bytes) else v.encode("utf-8", "surrogatepass")) + b"\n" for v in values)
+
+
 def read_json(values) -> list[dict]:
     """--json's object for each value (str, or bytes as they are), one a line: none may be blank
     or hold a line break (a list skips blank lines)."""
-    data = b"".join((v if isinstance(v, bytes) else v.encode("utf-8", "surrogatepass")) + b"\n" for v in values)
-    answers = [_snake(json.loads(line)) for line in run(["--json"], data).splitlines()]
+    answers = [_snake(json.loads(line)) for line in run(["--json"], _list(values)).splitlines()]
     assert len(answers) == len(values), f"{len(answers)} answers to {len(values)} queries"
     return answers
+
+
+# --json's objects as columns, as Arrow's own JSON reader reads them: a million in a second,
+# where Python's json takes half a minute on a busy machine.
+JSON_SCHEMA = pa.schema([("query", pa.utf8()), ("kind", pa.utf8()), ("valid", pa.bool_()), ("problem", pa.utf8()),
+                         ("province", pa.utf8()), ("provinceName", pa.utf8()), ("lines", pa.list_(pa.utf8())),
+                         ("size", pa.utf8()), ("electric", pa.bool_())])
+
+
+def expected_table(values) -> pa.Table:
+    """--json's answer for each of a long list of plates (str, none blank or holding a line
+    break), a row of nulls for None, as a table of read_plates' fields."""
+    given = [v for v in values if v is not None]
+    table = pyarrow.json.read_json(io.BytesIO(run(["--json"], _list(given))),
+                                   read_options=pyarrow.json.ReadOptions(block_size=1 << 24),
+                                   parse_options=pyarrow.json.ParseOptions(explicit_schema=JSON_SCHEMA,
+                                                                           unexpected_field_behavior="error"))
+    assert table.num_rows == len(given), f"{table.num_rows} answers to {len(given)} queries"
+    table = table.rename_columns(FIELDS)
+    if len(given) == len(values):
+        return table
+    at, rows = 0, []
+    for v in values:
+        rows.append(None if v is None else at)
+        at += v is not None
+    return table.take(pa.array(rows, pa.int64()))
+
+
+def table_difference(got, expected: pa.Table, fields=FIELDS, what: str = "row"):
+    """The first row where GOT's columns (a table: pyarrow's, or anything with .column(name))
+    differ from EXPECTED's, or None; GOT's strings may be dictionaries or of another layout."""
+    for field in fields:
+        g, e = got.column(field), expected.column(field)
+        if g.type != e.type:
+            g = g.cast(e.type)
+        if len(g) != len(e):
+            return f"{field}: {len(g)} rows, expected {len(e)}"
+        if not g.equals(e):
+            for start in range(0, len(e), 10_000):
+                gs, es = g[start:start + 10_000].to_pylist(), e[start:start + 10_000].to_pylist()
+                if gs != es:
+                    i = next(i for i, (x, y) in enumerate(zip(gs, es)) if x != y)
+                    row = expected.slice(start + i, 1).to_pylist()[0]
+                    return f"{what} {start + i}, {field}: got {gs[i]!r}, expected {es[i]!r} in {row!r}"
+    return None
 
 
 def find_json(text: str) -> list[dict]:
@@ -96,3 +148,4 @@ def first_difference(got, expected, what: str = "row"):
         if g != e:
             return f"{what} {i}: got {g!r}, expected {e!r}"
     return None
+

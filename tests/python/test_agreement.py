@@ -9,32 +9,32 @@ import pyarrow as pa
 import pytest
 
 import tavelnor
-from lookup_cli import FIELDS, FOUND_FIELDS, bench_text, find_json, first_difference, plates, read_json
+from lookup_cli import FIELDS, FOUND_FIELDS, bench_text, expected_table, find_json, first_difference, plates, table_difference
 
 COUNT = 2_000_000
 
 
 @pytest.fixture(scope="module")
 def answers():
-    return read_json(plates(COUNT))
+    return expected_table(plates(COUNT))
 
 
-def rows(column) -> list:
-    """read_plates' answers as pyarrow reads them, each row a dict of --json's fields."""
+def rows(column) -> pa.Table:
+    """read_plates' answers as pyarrow reads them, a column for each of --json's fields."""
     table = pa.table(column)
     assert table.column_names == list(FIELDS)
     table.validate(full=True)
-    return table.to_pylist()
+    return table
 
 
 def test_read_plates_on_a_polars_column_gives_the_json_object_of_each_plate(answers):
     # Polars hands its strings over as utf8_view.
     column = pl.Series("plate", plates(COUNT))
-    assert first_difference(rows(tavelnor.read_plates(column)), answers) is None
+    assert table_difference(rows(tavelnor.read_plates(column)), answers) is None
 
 
 def test_read_plates_on_a_list_gives_the_json_object_of_each_plate(answers):
-    assert first_difference(rows(tavelnor.read_plates(list(plates(COUNT)))), answers) is None
+    assert table_difference(rows(tavelnor.read_plates(list(plates(COUNT)))), answers) is None
 
 
 # The string layouts Arrow has, a column in several chunks, and a slice whose values start inside
@@ -56,7 +56,7 @@ FORMS = {
 @pytest.mark.parametrize("form", FORMS)
 def test_read_plates_takes_every_arrow_form(form, answers):
     values = list(plates(COUNT)[SLICE])
-    assert first_difference(rows(tavelnor.read_plates(FORMS[form](values))), answers[SLICE]) is None
+    assert table_difference(rows(tavelnor.read_plates(FORMS[form](values))), answers.slice(SLICE.start, SLICE.stop - SLICE.start)) is None
 
 
 def test_dictionary_false_gives_the_same_rows_as_plain_strings(answers):
@@ -64,12 +64,13 @@ def test_dictionary_false_gives_the_same_rows_as_plain_strings(answers):
     table = pa.table(tavelnor.read_plates(column, dictionary=False))
     for field in ("kind", "problem", "province", "province_name", "size"):
         assert table.schema.field(field).type == pa.utf8(), field
-    assert first_difference(table.to_pylist(), answers[SLICE]) is None
+    assert table_difference(table, answers.slice(SLICE.start, SLICE.stop - SLICE.start)) is None
 
 
 def test_read_plate_gives_the_json_object_of_every_hundredth_plate(answers):
     # to_dict() is --json's object, keys as it writes them.
-    expected = [{("provinceName" if k == "province_name" else k): v for k, v in a.items()} for a in answers[::100]]
+    expected = [{("provinceName" if k == "province_name" else k): v for k, v in a.items()}
+                for a in answers.take(pa.array(range(0, COUNT, 100))).to_pylist()]
     got = [tavelnor.read_plate(p).to_dict() for p in plates(COUNT)[::100]]
     assert first_difference(got, expected) is None
 

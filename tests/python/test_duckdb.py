@@ -2,14 +2,12 @@
 over a table of a million plates that groups them by kind and province. The rows and the counts
 are those of tavelnor-lookup --json for the same plates; a DuckDB result handed straight to
 read_plates is read too."""
-import collections
-
 import duckdb
 import pyarrow as pa
 import pytest
 
 import tavelnor
-from lookup_cli import FIELDS, expected_rows, first_difference, plates, with_nulls
+from lookup_cli import expected_table, plates, table_difference, with_nulls
 
 VALUES = with_nulls(plates(1_000_000), 13)
 READING = ("STRUCT(query VARCHAR, kind VARCHAR, valid BOOLEAN, problem VARCHAR, province VARCHAR, "
@@ -18,7 +16,7 @@ READING = ("STRUCT(query VARCHAR, kind VARCHAR, valid BOOLEAN, problem VARCHAR, 
 
 @pytest.fixture(scope="module")
 def expected():
-    return expected_rows(VALUES)
+    return expected_table(VALUES)
 
 
 def read_plate(plates: pa.ChunkedArray) -> pa.ChunkedArray:
@@ -43,32 +41,27 @@ def test_sql_groups_a_million_plates_by_kind_and_province(con, expected):
         GROUP BY ALL
     """).fetchall()
     # A NULL plate's reading is NULL: no kind, no province.
-    want = collections.Counter((e["kind"], e["province"]) for e in expected)
-    assert {(kind, province): n for kind, province, n in counts} == dict(want)
+    want = expected.group_by(["kind", "province"], use_threads=False).aggregate([([], "count_all")])
+    want = {(kind, province): n for kind, province, n in zip(*want.to_pydict().values())}
+    assert {(kind, province): n for kind, province, n in counts} == want
     assert len(want) > 250
 
 
-def in_sql(expected) -> list:
-    # DuckDB calls no scalar function on a NULL: a NULL plate's reading is NULL.
-    return [None if v is None else e for v, e in zip(VALUES, expected)]
-
-
 def test_the_function_gives_each_plates_reading_in_its_row(con, expected):
-    table = con.sql("SELECT read_plate(plate) AS r FROM plates ORDER BY id").to_arrow_table()
-    got = table.column("r").to_pylist()
-    assert first_difference(got, in_sql(expected)) is None
+    # DuckDB calls no scalar function on a NULL: a NULL plate's reading is NULL, its fields too.
+    table = con.sql("SELECT r.* FROM (SELECT id, read_plate(plate) AS r FROM plates) ORDER BY id").to_arrow_table()
+    assert table_difference(table, expected) is None
 
 
 def test_read_plates_reads_a_duckdb_result(con, expected):
     result = con.sql("SELECT plate FROM plates ORDER BY id")
-    got = pa.table(tavelnor.read_plates(result)).to_pylist()
-    assert first_difference(got, expected) is None
+    assert table_difference(pa.table(tavelnor.read_plates(result)), expected) is None
 
 
 def test_dictionary_fields_come_back_as_the_struct_declares_them(con, expected):
     # The struct's dictionary fields, handed back as they are, cast to the declared VARCHARs.
     con.create_function("read_plate_dictionary", lambda p: pa.chunked_array(tavelnor.read_plates(p)),
                         ["VARCHAR"], READING, type="arrow")
-    got = con.sql("SELECT read_plate_dictionary(plate) AS r FROM plates ORDER BY id LIMIT 50000").to_arrow_table()
-    assert first_difference(got.column("r").to_pylist(), in_sql(expected)[:50_000]) is None
-    assert list(FIELDS) == [f.name for f in got.schema.field("r").type]
+    got = con.sql("SELECT r.* FROM (SELECT id, read_plate_dictionary(plate) AS r FROM plates) ORDER BY id LIMIT 50000").to_arrow_table()
+    assert got.schema.field("kind").type == pa.utf8()
+    assert table_difference(got, expected.slice(0, 50_000)) is None

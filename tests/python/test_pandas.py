@@ -11,7 +11,7 @@ import pandas as pd
 import pytest
 
 import tavelnor
-from lookup_cli import FIELDS, expected_rows, first_difference, plates, with_nulls
+from lookup_cli import FIELDS, first_difference, expected_rows, plates, with_nulls
 
 VALUES = with_nulls(plates(200_000), 9)
 

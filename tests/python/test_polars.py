@@ -2,21 +2,23 @@
 plates, as the README shows it; in a frame of its own, and in a lazy query's map_batches. Each
 row gets the kind, problem and regions tavelnor-lookup --json gives the same plate."""
 import polars as pl
+import pyarrow as pa
+import pyarrow.compute
 import pytest
 
 import tavelnor
-from lookup_cli import FIELDS, expected_rows, first_difference, plates, with_nulls
+from lookup_cli import FIELDS, expected_table, plates, table_difference, with_nulls
 
 VALUES = with_nulls(plates(200_000), 9)
 
 
 @pytest.fixture(scope="module")
 def expected():
-    return expected_rows(VALUES)
+    return expected_table(VALUES)
 
 
-def answers(df: pl.DataFrame) -> list[dict]:
-    return df.select(FIELDS).to_dicts()
+def answers(df: pl.DataFrame):
+    return df.select(FIELDS).to_arrow()
 
 
 def test_read_plates_unnested_into_columns(expected):
@@ -26,14 +28,14 @@ def test_read_plates_unnested_into_columns(expected):
     assert df.columns == ["plate", *FIELDS]
     # Kind, problem and province keep their dictionaries as Polars' categoricals.
     assert all(df.schema[f] == pl.Categorical for f in ("kind", "problem", "province"))
-    assert first_difference(answers(df), expected) is None
+    assert table_difference(answers(df), expected) is None
 
 
 def test_read_plates_with_plain_strings(expected):
     df = pl.DataFrame({"plate": VALUES})
     df = df.with_columns(pl.from_arrow(tavelnor.read_plates(df["plate"], dictionary=False)).struct.unnest())
     assert df.schema["kind"] == pl.String
-    assert first_difference(answers(df), expected) is None
+    assert table_difference(answers(df), expected) is None
 
 
 READING = pl.Struct({"query": pl.String, "kind": pl.String, "valid": pl.Boolean, "problem": pl.String,
@@ -47,7 +49,7 @@ def test_read_plates_in_a_lazy_query(expected):
         pl.col("plate").map_batches(lambda s: pl.from_arrow(tavelnor.read_plates(s, dictionary=False)),
                                     return_dtype=READING).alias("read"))
     df = lazy.unnest("read").collect()
-    assert first_difference(answers(df), expected) is None
-    wanted = [e for e in expected if e["kind"] == "new-energy"]
+    assert table_difference(answers(df), expected) is None
+    wanted = expected.filter(pa.compute.equal(expected.column("kind"), "new-energy"))
     got = df.filter(pl.col("kind") == "new-energy")
-    assert first_difference(answers(got), wanted) is None
+    assert table_difference(answers(got), wanted) is None

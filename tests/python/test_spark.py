@@ -4,12 +4,15 @@ function. Spark's Arrow reader takes no dictionary-encoded field, so the column 
 dictionary=False. Each row gets the kind, problem and regions tavelnor-lookup --json gives the
 same plate. Java is Debian's (JAVA_HOME from the java on PATH, tests/python/CMakeLists.txt) and
 the workers run this venv's Python (PYSPARK_PYTHON)."""
+import sys
+
 import pyarrow as pa
 import pytest
+from pyspark import cloudpickle
 from pyspark.sql import SparkSession
 
 import tavelnor
-from lookup_cli import FIELDS, NULL_ROW, expected_rows, first_difference, plates, with_nulls
+from lookup_cli import FIELDS, NULL_ROW, expected_table, first_difference, plates, table_difference, with_nulls
 
 VALUES = with_nulls(plates(1_000_000), 11)
 SCHEMA = ("id long, plate string, query string, kind string, valid boolean, problem string, province string, "
@@ -29,7 +32,11 @@ def spark():
 
 @pytest.fixture(scope="module")
 def expected():
-    return expected_rows(VALUES)
+    return expected_table(VALUES)
+
+
+# The workers cannot import this file: its functions go to them whole, as a user's script's do.
+cloudpickle.register_pickle_by_value(sys.modules[__name__])
 
 
 def read(batches):
@@ -46,7 +53,7 @@ def test_map_in_arrow_over_a_million_plates(spark, expected):
     out = df.mapInArrow(read, SCHEMA).orderBy("id").toArrow()
     assert out.num_rows == len(VALUES)
     assert out.column("plate").to_pylist() == VALUES
-    assert first_difference(out.select(list(FIELDS)).to_pylist(), expected) is None
+    assert table_difference(out, expected) is None
 
 
 def test_readings_pickle_to_the_workers_and_back(spark, expected):
@@ -56,5 +63,6 @@ def test_readings_pickle_to_the_workers_and_back(spark, expected):
     got = readings.collect()
     assert all(r is None or isinstance(r, tavelnor.PlateReading) for r in got)
     got_rows = [NULL_ROW if r is None else {f: getattr(r, f) for f in FIELDS} for r in got]
-    want = [{**e, "lines": tuple(e["lines"])} if e["query"] is not None else e for e in expected[:20_000:7]]
+    want = [{**e, "lines": tuple(e["lines"])} if e["query"] is not None else e
+            for e in expected.take(pa.array(range(0, 20_000, 7))).to_pylist()]
     assert first_difference(got_rows, want) is None
