@@ -61,7 +61,8 @@ def test_answers_differing_in_one_field_are_unequal():
     assert a != b
     assert tavelnor.read_plate("粤B12345") != tavelnor.find_plates("粤B12345")[0]
     assert tavelnor.read_plate("粤B12345") != ("粤B12345",)
-    assert tavelnor.as_typed("京A") != tavelnor.as_typed("京A1")
+    assert (tavelnor.as_typed("京AI").from_, tavelnor.as_typed("京A·I").from_) == (2, 3)
+    assert tavelnor.as_typed("京AI") != tavelnor.as_typed("京A·I")
 
 
 def test_repr_shows_every_field():
