@@ -1,9 +1,9 @@
 #pragma once
 
-// Arrow arrays and schemas made here and handed over through the C data interface. Columns are
-// built a row at a time into plain vectors; a finished chunk's vectors are kept by every array
-// that points into them, so that a consumer may keep or release any child on its own, as the
-// interface allows.
+// Arrow arrays and schemas made here and handed over through the C data interface. A chunk's
+// columns are plain vectors, each made in one pass over the chunk's rows; the vectors are kept
+// by every array that points into them, so that a consumer may keep or release any child on its
+// own, as the interface allows.
 #include "ArrowC.h"
 
 #include <cstdint>
@@ -15,43 +15,13 @@
 namespace tavelnor::arrow {
 
 // A validity bitmap or a boolean column's values, least significant bit first.
-class Bits
+struct Bitmap
 {
-public:
-    void push(bool bit)
-    {
-        if ((m_size & 7) == 0)
-            m_bytes.push_back(0);
-        m_bytes.back() |= std::uint8_t(bit) << (m_size & 7);
-        ++m_size;
-    }
-    bool operator[](std::int64_t i) const noexcept { return m_bytes[std::size_t(i >> 3)] >> (i & 7) & 1; }
-    const std::uint8_t *data() const noexcept { return m_bytes.data(); }
-    std::int64_t size() const noexcept { return m_size; }
-    std::size_t bytes() const noexcept { return m_bytes.size(); }
+    std::vector<std::uint8_t> bytes;
+    std::int64_t zeros = 0;
 
-private:
-    std::vector<std::uint8_t> m_bytes;
-    std::int64_t m_size = 0;
-};
-
-class Validity
-{
-public:
-    void push(bool valid)
-    {
-        m_bits.push(valid);
-        m_nulls += !valid;
-    }
-    std::int64_t nulls() const noexcept { return m_nulls; }
-    bool valid(std::int64_t i) const noexcept { return m_nulls == 0 || m_bits[i]; }
-    // No bitmap at all when every row is valid, as the interface allows.
-    const void *buffer() const noexcept { return m_nulls ? m_bits.data() : nullptr; }
-    std::size_t bytes() const noexcept { return m_bits.bytes(); }
-
-private:
-    Bits m_bits;
-    std::int64_t m_nulls = 0;
+    // As a validity bitmap: none at all when every row is valid, as the interface allows.
+    const void *validity() const noexcept { return zeros ? bytes.data() : nullptr; }
 };
 
 // What one ArrowArray is before it is handed over.
@@ -78,146 +48,53 @@ struct SchemaSpec
 
 void exportSchema(const SchemaSpec &spec, ArrowSchema *out);
 
+// utf8: the values one after another; a null row is an empty value whose validity says so.
 class StringColumn
 {
 public:
+    void reserve(std::size_t rows, std::size_t bytes)
+    {
+        m_offsets.reserve(rows + 1);
+        m_data.reserve(bytes);
+    }
     void push(std::string_view text)
     {
         m_data.append(text);
         m_offsets.push_back(std::int32_t(m_data.size()));
-        m_validity.push(true);
     }
-    void pushNull()
-    {
-        m_offsets.push_back(std::int32_t(m_data.size()));
-        m_validity.push(false);
-    }
-    std::int64_t size() const noexcept { return std::int64_t(m_offsets.size() - 1); }
-    // The strings' bytes so far; a chunk ends before they reach what int32 offsets hold.
+    // After bytes were appended to data(): they are the next value.
+    void pushAppended() { m_offsets.push_back(std::int32_t(m_data.size())); }
+    // A value that ends `end` bytes into data() (after the last one's end).
+    void pushEnd(std::size_t end) { m_offsets.push_back(std::int32_t(end)); }
+    std::string &data() noexcept { return m_data; }
+    std::size_t rows() const noexcept { return m_offsets.size() - 1; }
     std::size_t dataBytes() const noexcept { return m_data.size(); }
-    std::size_t bytes() const noexcept { return m_data.size() + m_offsets.size() * 4 + m_validity.bytes(); }
-    ArraySpec spec() const
+    ArraySpec spec(const Bitmap *validity = nullptr) const
     {
-        return {std::int64_t(m_offsets.size() - 1),
-                m_validity.nulls(),
-                {m_validity.buffer(), m_offsets.data(), m_data.data()},
+        return {std::int64_t(rows()),
+                validity ? validity->zeros : 0,
+                {validity ? validity->validity() : nullptr, m_offsets.data(), m_data.data()},
                 {},
                 {}};
     }
-    std::string &data() noexcept { return m_data; }
-    // After bytes were appended to data(): they are the next value.
-    void pushAppended()
-    {
-        m_offsets.push_back(std::int32_t(m_data.size()));
-        m_validity.push(true);
-    }
 
 private:
-    Validity m_validity;
     std::vector<std::int32_t> m_offsets{0};
     std::string m_data;
 };
 
-template <typename T> class NumberColumn
+template <typename T> ArraySpec numberSpec(const std::vector<T> &values, const Bitmap *validity = nullptr)
 {
-public:
-    void push(T value)
-    {
-        m_values.push_back(value);
-        m_validity.push(true);
-    }
-    void pushNull()
-    {
-        m_values.push_back(T());
-        m_validity.push(false);
-    }
-    const std::vector<T> &values() const noexcept { return m_values; }
-    const Validity &validity() const noexcept { return m_validity; }
-    std::size_t bytes() const noexcept { return m_values.size() * sizeof(T) + m_validity.bytes(); }
-    ArraySpec spec() const
-    {
-        return {std::int64_t(m_values.size()),
-                m_validity.nulls(),
-                {m_validity.buffer(), m_values.data()},
-                {},
-                {}};
-    }
+    return {std::int64_t(values.size()),
+            validity ? validity->zeros : 0,
+            {validity ? validity->validity() : nullptr, values.data()},
+            {},
+            {}};
+}
 
-private:
-    Validity m_validity;
-    std::vector<T> m_values;
-};
-
-class BoolColumn
+inline ArraySpec boolSpec(std::size_t rows, const Bitmap &values, const Bitmap &validity)
 {
-public:
-    void push(bool value)
-    {
-        m_values.push(value);
-        m_validity.push(true);
-    }
-    void pushNull()
-    {
-        m_values.push(false);
-        m_validity.push(false);
-    }
-    std::size_t bytes() const noexcept { return m_values.bytes() + m_validity.bytes(); }
-    ArraySpec spec() const
-    {
-        return {m_values.size(), m_validity.nulls(), {m_validity.buffer(), m_values.data()}, {}, {}};
-    }
-
-private:
-    Validity m_validity;
-    Bits m_values;
-};
-
-// list<utf8>: each row a run of strings.
-class StringListColumn
-{
-public:
-    // Appends one string to the row being made; endRow() closes it.
-    void add(std::string_view text) { m_items.push(text); }
-    std::size_t dataBytes() const noexcept { return m_items.dataBytes(); }
-    void endRow(bool valid)
-    {
-        m_offsets.push_back(std::int32_t(m_items.size()));
-        m_validity.push(valid);
-    }
-    std::size_t bytes() const noexcept { return m_items.bytes() + m_offsets.size() * 4 + m_validity.bytes(); }
-    ArraySpec spec() const
-    {
-        return {std::int64_t(m_offsets.size() - 1),
-                m_validity.nulls(),
-                {m_validity.buffer(), m_offsets.data()},
-                {m_items.spec()},
-                {}};
-    }
-
-private:
-    Validity m_validity;
-    std::vector<std::int32_t> m_offsets{0};
-    StringColumn m_items;
-};
-
-// A fixed list of strings (a dictionary), made once and never freed: every chunk of every
-// column points into it.
-class FixedStrings
-{
-public:
-    explicit FixedStrings(const std::vector<std::string> &values)
-    {
-        for (const std::string &v : values)
-            m_column.push(v);
-        m_values = values;
-    }
-    ArraySpec spec() const { return m_column.spec(); }
-    const std::string &operator[](std::size_t i) const { return m_values[i]; }
-    std::size_t size() const noexcept { return m_values.size(); }
-
-private:
-    StringColumn m_column;
-    std::vector<std::string> m_values;
-};
+    return {std::int64_t(rows), validity.zeros, {validity.validity(), values.bytes.data()}, {}, {}};
+}
 
 } // namespace tavelnor::arrow

@@ -39,6 +39,46 @@ public:
     // The value's bytes (which need not be UTF-8); only for a row that is not null.
     std::string_view value(std::int64_t row) const noexcept;
 
+    // f(i, value) for each row i of [from, from + count), the value null for a null row: the
+    // layout is settled once for all of them.
+    template <typename F> void forEach(std::int64_t from, std::int64_t count, F &&f) const
+    {
+        const Strings &s = m_strings;
+        if (!m_dictionary && !m_parentValidity && s.type == StringType::Utf8) {
+            const auto *o = static_cast<const std::int32_t *>(s.offsets) + s.offset + m_parentOffset;
+            for (std::int64_t i = from; i < from + count; ++i) {
+                const std::int64_t at = s.offset + m_parentOffset + i;
+                const bool null = s.validity && !(s.validity[at >> 3] >> (at & 7) & 1);
+                const std::string_view v(s.data ? s.data + o[i] : "", std::size_t(o[i + 1] - o[i]));
+                f(i, null ? nullptr : &v);
+            }
+            return;
+        }
+        for (std::int64_t i = from; i < from + count; ++i) {
+            if (isNull(i)) {
+                f(i, nullptr);
+            } else {
+                const std::string_view v = value(i);
+                f(i, &v);
+            }
+        }
+    }
+
+    // Whether the values lie one after another in one buffer (utf8 and large_utf8 but in a
+    // dictionary), and where row `row` starts in it (`row` up to length()).
+    bool contiguous() const noexcept
+    {
+        return !m_dictionary &&
+               (m_strings.type == StringType::Utf8 || m_strings.type == StringType::LargeUtf8);
+    }
+    std::int64_t start(std::int64_t row) const noexcept
+    {
+        const std::int64_t at = m_strings.offset + m_parentOffset + row;
+        return m_strings.type == StringType::Utf8 ? static_cast<const std::int32_t *>(m_strings.offsets)[at]
+                                                  : static_cast<const std::int64_t *>(m_strings.offsets)[at];
+    }
+    const char *data() const noexcept { return m_strings.data ? m_strings.data : ""; }
+
 private:
     struct Strings
     {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,11 +39,15 @@ public:
             return kept(kAscii + province * 0x80 + report.letterUnits[0], report, make);
         auto key = std::make_pair(province, std::u16string(report.letter()));
         if (const auto at = m_others.find(key); at != m_others.end())
-            return at->second;
+            return at->second ? *at->second : empty;
         const auto lines = lookup::reportLines(report);
-        if (lines.empty())
+        // Letters that find nothing are any character at all: a few thousand are kept.
+        if (lines.empty()) {
+            if (m_others.size() < kMostOthers)
+                m_others.emplace(std::move(key), std::nullopt);
             return empty;
-        return m_others.emplace(std::move(key), make(lines)).first->second;
+        }
+        return *m_others.emplace(std::move(key), make(lines)).first->second;
     }
 
 private:
@@ -64,7 +69,8 @@ private:
     }
 
     std::vector<std::pair<bool, Lines>> m_slots;
-    std::map<std::pair<std::size_t, std::u16string>, Lines> m_others;
+    static constexpr std::size_t kMostOthers = 4096;
+    std::map<std::pair<std::size_t, std::u16string>, std::optional<Lines>> m_others;
 };
 
 } // namespace tavelnor

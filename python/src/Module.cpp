@@ -11,8 +11,10 @@
 
 #include <nanobind/nanobind.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace nb = nanobind;
@@ -205,11 +207,13 @@ std::unique_ptr<ColumnSource> sourceOf(const char *function, nb::handle values)
 class PlateColumn
 {
 public:
-    PlateColumn(const char *function, ColumnMode mode, nb::handle values, bool dictionary)
-        : m_function(function), m_values(nb::borrow(values)), m_first(sourceOf(function, values))
+    PlateColumn(const char *function, ColumnMode mode, nb::handle values, bool dictionary, nb::handle threads)
+        : m_function(function), m_values(nb::borrow(values))
     {
         m_options.mode = mode;
         m_options.dictionary = dictionary;
+        m_options.threads = threadsOf(function, threads);
+        m_first = sourceOf(function, values);
     }
 
     nb::object stream(nb::handle requested)
@@ -250,6 +254,21 @@ public:
     }
 
 private:
+    // None: as many as the machine runs at once (as Polars' and DuckDB's pools have).
+    static unsigned threadsOf(const char *function, nb::handle threads)
+    {
+        if (threads.is_none())
+            return std::max(1u, std::thread::hardware_concurrency());
+        if (!PyLong_Check(threads.ptr()) || PyBool_Check(threads.ptr()))
+            throw nb::type_error((std::string(function) + ": threads must be an int or None").c_str());
+        const long n = PyLong_AsLong(threads.ptr());
+        if (n < 1 || n > 1024) {
+            PyErr_Clear();
+            throw nb::value_error((std::string(function) + ": threads must be from 1 to 1024").c_str());
+        }
+        return unsigned(n);
+    }
+
     // A consumer may ask for the plain form or the dictionary form by the kind field's type;
     // any other request is left to the consumer to cast, as the interface allows.
     static bool dictionaryAsked(nb::handle requested, bool otherwise)
@@ -300,18 +319,18 @@ NB_MODULE(_tavelnor, m)
 
     m.def(
         "read_plates",
-        [](nb::handle values, bool dictionary) {
-            return PlateColumn("read_plates", ColumnMode::Read, values, dictionary);
+        [](nb::handle values, bool dictionary, nb::handle threads) {
+            return PlateColumn("read_plates", ColumnMode::Read, values, dictionary, threads);
         },
-        "values"_a, nb::kw_only(), "dictionary"_a = true,
+        "values"_a, nb::kw_only(), "dictionary"_a = true, "threads"_a = nb::none(),
         "Every text of a column read as a whole plate, as read_plate() reads one: an Arrow column of "
         "its fields, a row for each row given (a null row for None).");
     m.def(
         "find_plates_in",
-        [](nb::handle values, bool dictionary) {
-            return PlateColumn("find_plates_in", ColumnMode::Find, values, dictionary);
+        [](nb::handle values, bool dictionary, nb::handle threads) {
+            return PlateColumn("find_plates_in", ColumnMode::Find, values, dictionary, threads);
         },
-        "values"_a, nb::kw_only(), "dictionary"_a = true,
+        "values"_a, nb::kw_only(), "dictionary"_a = true, "threads"_a = nb::none(),
         "Every plate in every text of a column, as find_plates() finds them: an Arrow column with a row "
         "for each plate, the row it came from first.");
 }

@@ -1,24 +1,24 @@
 #include "PlateStream.h"
 
-#include "ArrowBuild.h"
-#include "LinesCache.h"
+#include "PlateChunk.h"
 #include "PyText.h"
 #include "Reports.h"
 
 #include "PlateFinder.h"
-#include "PlateKinds.h"
 #include "PlateReport.h"
-#include "PlateTable.h"
-#include "ProvinceNames.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,187 +27,52 @@ namespace tavelnor {
 namespace {
 
 using arrow::ArraySpec;
-using arrow::SchemaSpec;
-using lookup::PlateReport;
 
-// A chunk ends at this many rows, or once its queries hold this many bytes: what is made
-// before the consumer takes it stays a few megabytes.
-constexpr std::int64_t kChunkRows = 65536;
+// A chunk ends at this many rows, or once its queries hold about this many bytes: what is
+// made before the consumer takes it stays a few megabytes.
+constexpr std::size_t kChunkRows = 65536;
 constexpr std::size_t kChunkBytes = std::size_t(16) << 20;
 // A long text is handed to the finder in pieces (bytes, or characters of a str), so that a
 // chunk can end inside it.
 constexpr std::size_t kFindPiece = 65536;
+// Fewer rows than this are read on one thread: starting another costs more.
+constexpr std::size_t kRowsForThreads = 8192;
 
-// The fixed dictionaries, made once and never freed: every chunk of every stream points into
-// them, and a consumer may keep a chunk for as long as it likes.
-struct Dictionaries
+// work(begin, end) over [0, count), split between up to `threads` threads.
+template <typename Work> void inParallel(std::size_t count, unsigned threads, Work &&work)
 {
-    arrow::FixedStrings kinds, problems, provinces, provinceNames, sizes;
-};
-
-std::vector<std::string> utf8Of(const auto &texts)
-{
-    std::vector<std::string> out;
-    for (const auto &text : texts) {
-        out.emplace_back();
-        appendUtf8(std::u16string_view(text), out.back());
+    if (threads <= 1 || count < kRowsForThreads) {
+        work(std::size_t(0), count);
+        return;
     }
-    return out;
-}
-
-const Dictionaries &dictionaries()
-{
-    static const Dictionaries *made = [] {
-        std::vector<std::string> kinds, problems, names;
-        for (std::size_t i = 0; i < lookup::kPlateKinds; ++i)
-            kinds.emplace_back(lookup::kindCode(lookup::PlateKind(i)));
-        for (std::size_t i = 1; i < lookup::kPlateProblems; ++i)
-            problems.emplace_back(lookup::problemCode(lookup::PlateProblem(i)));
-        std::vector<std::u16string_view> provinceNames;
-        for (std::size_t i = 0; i < lookup::PlateTable::kProvinceCount; ++i)
-            provinceNames.push_back(lookup::provinceName(i));
-        return new Dictionaries{arrow::FixedStrings(kinds), arrow::FixedStrings(problems),
-                                arrow::FixedStrings(utf8Of(lookup::PlateTable::provinces())),
-                                arrow::FixedStrings(utf8Of(provinceNames)),
-                                arrow::FixedStrings({"small", "large"})};
-    }();
-    return *made;
-}
-
-// A field whose values are one of a dictionary's.
-SchemaSpec codeField(const char *name, bool dictionary)
-{
-    if (!dictionary)
-        return {"u", name, {}, {}, true};
-    return {"c", name, {}, {{"u", "", {}, {}, false}}, true};
-}
-
-std::vector<SchemaSpec> readingFields(bool dictionary)
-{
-    return {
-        {"u", "query", {}, {}, true},
-        codeField("kind", dictionary),
-        {"b", "valid", {}, {}, true},
-        codeField("problem", dictionary),
-        codeField("province", dictionary),
-        codeField("province_name", dictionary),
-        {"+l", "lines", {{"u", "item", {}, {}, true}}, {}, true},
-        codeField("size", dictionary),
-        {"b", "electric", {}, {}, true},
+    const std::size_t share = (count + threads - 1) / threads;
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto guarded = [&](std::size_t begin, std::size_t end) {
+        try {
+            work(begin, end);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            failure = std::current_exception();
+        }
     };
-}
-
-SchemaSpec plateSchema(const StreamOptions &options)
-{
-    std::vector<SchemaSpec> fields;
-    if (options.mode == ColumnMode::Find) {
-        fields = {{"l", "row", {}, {}, false},
-                  {"l", "index", {}, {}, false},
-                  {"l", "length", {}, {}, false},
-                  {"u", "plate", {}, {}, false}};
-    }
-    for (SchemaSpec &field : readingFields(options.dictionary))
-        fields.push_back(std::move(field));
-    return {"+s", "", std::move(fields), {}, false};
-}
-
-using CodeColumn = arrow::NumberColumn<std::int8_t>;
-
-// read_plate's fields, a row at a time.
-struct ReadingColumns
-{
-    arrow::StringColumn query; // filled by the caller
-    CodeColumn kind, problem, province, size;
-    arrow::BoolColumn valid, electric;
-    arrow::StringListColumn lines;
-
-    void push(const PlateReport &report, const std::vector<std::string> &regionLines)
-    {
-        const lookup::PlateReading &r = report.reading;
-        if (r.valid())
-            kind.push(std::int8_t(r.kind));
-        else
-            kind.pushNull();
-        valid.push(r.valid());
-        if (r.valid())
-            problem.pushNull();
-        else
-            problem.push(std::int8_t(std::size_t(r.problem) - 1));
-        if (report.province >= 0)
-            province.push(std::int8_t(report.province));
-        else
-            province.pushNull();
-        for (const std::string &line : regionLines)
-            lines.add(line);
-        lines.endRow(true);
-        if (const lookup::ReportSize s = lookup::reportSize(r); s != lookup::ReportSize::None)
-            size.push(std::int8_t(std::size_t(s) - 1));
-        else
-            size.pushNull();
-        if (const auto e = lookup::reportElectric(r))
-            electric.push(*e);
-        else
-            electric.pushNull();
-    }
-
-    void pushNull()
-    {
-        query.pushNull();
-        kind.pushNull();
-        valid.pushNull();
-        problem.pushNull();
-        province.pushNull();
-        lines.endRow(false);
-        size.pushNull();
-        electric.pushNull();
-    }
-};
-
-struct Chunk
-{
-    std::int64_t rows = 0;
-    // find_plates_in's own fields.
-    arrow::NumberColumn<std::int64_t> row, index, length;
-    arrow::StringColumn plate;
-    ReadingColumns reading;
-    // The plain form's strings, made from the codes as the chunk is handed over.
-    std::vector<std::unique_ptr<arrow::StringColumn>> plain;
-
-    ArraySpec codeSpec(const CodeColumn &codes, const arrow::FixedStrings &values, bool dictionary)
-    {
-        if (dictionary) {
-            ArraySpec spec = codes.spec();
-            spec.dictionary.push_back(values.spec());
-            return spec;
+    std::vector<std::thread> helpers;
+    std::size_t begin = share;
+    for (; begin < count; begin += share) {
+        try {
+            helpers.emplace_back(guarded, begin, std::min(count, begin + share));
+        } catch (const std::system_error &) {
+            break; // no thread to be had: this one reads the rest
         }
-        auto &strings = *plain.emplace_back(std::make_unique<arrow::StringColumn>());
-        for (std::size_t i = 0; i < codes.values().size(); ++i) {
-            if (codes.validity().valid(std::int64_t(i)))
-                strings.push(values[std::size_t(codes.values()[i])]);
-            else
-                strings.pushNull();
-        }
-        return strings.spec();
     }
-
-    ArraySpec spec(const StreamOptions &options)
-    {
-        const Dictionaries &d = dictionaries();
-        const bool dictionary = options.dictionary;
-        std::vector<ArraySpec> fields;
-        if (options.mode == ColumnMode::Find)
-            fields = {row.spec(), index.spec(), length.spec(), plate.spec()};
-        ReadingColumns &r = reading;
-        for (ArraySpec &field : std::vector<ArraySpec>{
-                 r.query.spec(), codeSpec(r.kind, d.kinds, dictionary), r.valid.spec(),
-                 codeSpec(r.problem, d.problems, dictionary), codeSpec(r.province, d.provinces, dictionary),
-                 codeSpec(r.province, d.provinceNames, dictionary), r.lines.spec(),
-                 codeSpec(r.size, d.sizes, dictionary), r.electric.spec()})
-            fields.push_back(std::move(field));
-        // A record batch's rows are never null themselves: a null in is a row of nulls.
-        return {rows, 0, {nullptr}, std::move(fields), {}};
-    }
-};
+    guarded(0, share);
+    if (begin < count)
+        guarded(begin, count);
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 class PlateStream
 {
@@ -224,9 +89,9 @@ public:
             return EIO;
         try {
             WithoutGil unlocked;
-            auto chunk = std::make_shared<Chunk>();
+            auto chunk = std::make_shared<PlateChunk>();
             fill(*chunk);
-            if (chunk->rows == 0 && m_ended)
+            if (chunk->rows() == 0 && m_ended)
                 return 0; // the end: no array
             ArraySpec spec = chunk->spec(m_options);
             arrow::exportArray(std::move(spec), std::shared_ptr<const void>(chunk), out);
@@ -245,21 +110,27 @@ public:
 
 private:
     // Fills a chunk from where the last one ended; at the column's end m_ended is set.
-    void fill(Chunk &chunk)
+    void fill(PlateChunk &chunk)
     {
+        if (m_options.mode == ColumnMode::Read) {
+            chunk.facts.reserve(kChunkRows);
+            chunk.query.reserve(kChunkRows, kChunkRows * 12);
+        }
         m_chunk = &chunk;
-        while (chunk.rows < kChunkRows && chunk.reading.query.dataBytes() < kChunkBytes) {
+        while (chunk.rows() < kChunkRows && chunk.query.dataBytes() < kChunkBytes) {
             if (m_inRun == m_run.count) {
                 m_inRun = 0;
                 m_run.count = 0;
-                if (m_ended || !m_source->next(kChunkRows, m_run)) {
+                if (m_ended || !m_source->next(std::int64_t(kChunkRows), m_run)) {
                     m_ended = true;
                     break;
                 }
             }
             if (m_options.mode == ColumnMode::Read) {
-                if (!readValue(chunk))
-                    break; // the next chunk takes it
+                const std::size_t count = rowsThatFit(chunk);
+                if (count == 0)
+                    break; // the next chunk takes the next row
+                readRows(chunk, count);
             } else if (!findInValue(chunk)) {
                 break; // the chunk is full inside the value
             }
@@ -269,82 +140,127 @@ private:
 
     std::int64_t rowOfRun() const noexcept { return m_run.firstRow + m_inRun; }
 
-    bool valueIsNull() const noexcept
+    bool isNull(std::int64_t i) const noexcept
     {
-        return m_run.chunk ? m_run.chunk->isNull(m_run.from + m_inRun) : !m_run.strs[std::size_t(m_inRun)];
+        return m_run.chunk ? m_run.chunk->isNull(m_run.from + i) : !m_run.strs[std::size_t(i)];
     }
 
-    const std::vector<std::string> &linesOf(const PlateReport &report)
+    // The most bytes row i's query can take: a value's bytes (each bad byte may become
+    // U+FFFD's three), or a str's characters at the most bytes its storage allows.
+    std::size_t mostBytes(std::int64_t i) const noexcept
     {
-        static const std::vector<std::string> none;
-        return m_lines.of(
-            report, [](const std::vector<std::u16string_view> &lines) { return utf8Of(lines); }, none);
+        if (isNull(i))
+            return 0;
+        if (m_run.chunk)
+            return m_run.chunk->value(m_run.from + i).size() * 3;
+        const StrView s = StrView::of(m_run.strs[std::size_t(i)]);
+        return s.length * (s.kind == PyUnicode_1BYTE_KIND ? 2 : s.kind == PyUnicode_2BYTE_KIND ? 3 : 4);
     }
 
-    // read_plates: the value's row; false (nothing read) where its query would not fit the chunk.
-    bool readValue(Chunk &chunk)
+    std::size_t exactBytes(std::int64_t i) const
     {
-        ReadingColumns &r = chunk.reading;
-        if (valueIsNull()) {
-            r.pushNull();
-        } else if (m_run.chunk) {
-            const std::string_view bytes = m_run.chunk->value(m_run.from + m_inRun);
-            // Each ill-formed byte may take U+FFFD's three.
-            if (!fits(chunk, bytes.size() * 3, [&] {
-                    std::string shown;
-                    appendWellFormed(bytes, shown);
-                    return shown.size();
-                }))
-                return false;
-            bool wellFormed = true;
-            const PlateReport report = reportOf(bytes, m_buffer, wellFormed);
-            if (wellFormed)
-                r.query.push(bytes);
-            else {
-                appendWellFormed(bytes, r.query.data());
-                r.query.pushAppended();
-            }
-            r.push(report, linesOf(report));
-        } else {
-            const StrView text = StrView::of(m_run.strs[std::size_t(m_inRun)]);
-            if (!fits(chunk, text.length * 4, [&] {
-                    return visitUnits(text, [](const auto *units, std::size_t n) {
-                        std::size_t bytes = 0;
-                        for (std::size_t i = 0; i < n; ++i)
-                            bytes += utf8Bytes(units[i]);
-                        return bytes;
-                    });
-                }))
-                return false;
-            const PlateReport report = reportOf(text, m_buffer);
-            appendUtf8(text, r.query.data());
-            r.query.pushAppended();
-            r.push(report, linesOf(report));
+        std::string text;
+        if (m_run.chunk)
+            appendWellFormed(m_run.chunk->value(m_run.from + i), text);
+        else
+            appendUtf8(StrView::of(m_run.strs[std::size_t(i)]), text);
+        return text.size();
+    }
+
+    // How many of the run's next rows the chunk takes: its rows, its bytes, and what utf8's
+    // 32-bit offsets hold.
+    std::size_t rowsThatFit(const PlateChunk &chunk) const
+    {
+        const std::size_t want =
+            std::min<std::size_t>(std::size_t(m_run.count - m_inRun), kChunkRows - chunk.rows());
+        const std::size_t had = chunk.query.dataBytes();
+        if (m_run.chunk && m_run.chunk->contiguous()) {
+            const std::int64_t from = m_run.from + m_inRun;
+            const auto all =
+                std::size_t(m_run.chunk->start(from + std::int64_t(want)) - m_run.chunk->start(from));
+            if (had + 3 * all <= kChunkBytes)
+                return want;
         }
-        ++chunk.rows;
-        ++m_inRun;
-        return true;
+        std::size_t bytes = 0, count = 0;
+        for (; count < want; ++count) {
+            const std::size_t most = mostBytes(m_inRun + std::int64_t(count));
+            const bool empty = chunk.rows() == 0 && count == 0;
+            if (!empty && had + bytes + most > kChunkBytes)
+                break;
+            if (had + bytes + most > std::size_t(INT32_MAX)) {
+                if (!empty)
+                    break;
+                if (exactBytes(m_inRun) > std::size_t(INT32_MAX))
+                    throw std::length_error("row " + std::to_string(rowOfRun()) +
+                                            ": a text longer than an Arrow utf8 value holds (2 GiB)");
+            }
+            bytes += most;
+        }
+        return count;
     }
 
-    // Whether a query of at most `most` bytes (exactly `exact()`) fits the chunk's utf8 offsets.
-    template <typename Exact> bool fits(const Chunk &chunk, std::size_t most, Exact &&exact)
+    // read_plates: `count` rows from the run, their readings on the stream's threads, then
+    // their queries.
+    void readRows(PlateChunk &chunk, std::size_t count)
     {
-        const std::size_t room = std::size_t(INT32_MAX) - chunk.reading.query.dataBytes();
-        if (most <= room)
-            return true;
-        if (chunk.rows > 0)
-            return false;
-        if (exact() <= room)
-            return true;
-        throw std::length_error("row " + std::to_string(rowOfRun()) +
-                                ": a text longer than an Arrow utf8 value can hold (2 GiB)");
+        const std::size_t base = chunk.facts.size();
+        chunk.facts.resize(base + count);
+        RowFacts *facts = chunk.facts.data() + base;
+        const std::int64_t first = m_run.from + m_inRun; // in the Arrow chunk
+        const arrow::TextChunk *arrowChunk = m_run.chunk;
+        inParallel(count, m_options.threads, [&](std::size_t begin, std::size_t end) {
+            std::u16string buffer;
+            if (arrowChunk) {
+                arrowChunk->forEach(first + std::int64_t(begin), std::int64_t(end - begin),
+                                    [&](std::int64_t row, const std::string_view *value) {
+                                        bool wellFormed = true;
+                                        if (value)
+                                            facts[row - first] =
+                                                RowFacts(reportOf(*value, buffer, wellFormed));
+                                    });
+                return;
+            }
+            for (std::size_t i = begin; i < end; ++i) {
+                if (PyObject *str = m_run.strs[std::size_t(m_inRun) + i])
+                    facts[i] = RowFacts(reportOf(StrView::of(str), buffer));
+            }
+        });
+        arrow::StringColumn &query = chunk.query;
+        if (!arrowChunk) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (PyObject *str = m_run.strs[std::size_t(m_inRun) + i])
+                    appendUtf8(StrView::of(str), query.data());
+                query.pushAppended();
+            }
+        } else if (arrowChunk->contiguous() && std::none_of(facts, facts + count, [](const RowFacts &f) {
+                       return f.problem == std::uint8_t(lookup::PlateProblem::NotUtf8);
+                   })) {
+            // Well-formed values one after another: copied in one go (a null row's bytes, if
+            // any, lie under its null).
+            const std::int64_t from = arrowChunk->start(first);
+            const std::size_t had = query.dataBytes();
+            query.data().append(arrowChunk->data() + from,
+                                std::size_t(arrowChunk->start(first + std::int64_t(count)) - from));
+            for (std::size_t i = 1; i <= count; ++i)
+                query.pushEnd(had + std::size_t(arrowChunk->start(first + std::int64_t(i)) - from));
+        } else {
+            arrowChunk->forEach(
+                first, std::int64_t(count), [&](std::int64_t row, const std::string_view *value) {
+                    if (value && facts[row - first].problem == std::uint8_t(lookup::PlateProblem::NotUtf8))
+                        appendWellFormed(*value, query.data());
+                    else if (value)
+                        query.data().append(*value);
+                    query.pushAppended();
+                });
+        }
+        m_inRun += std::int64_t(count);
     }
 
     // find_plates_in: the value's plates; false where the chunk filled up inside it (the rest
     // of the value goes into the next).
-    bool findInValue(Chunk &chunk)
+    bool findInValue(PlateChunk &chunk)
     {
-        if (valueIsNull()) {
+        if (isNull(m_inRun)) {
             ++m_inRun;
             return true;
         }
@@ -352,7 +268,7 @@ private:
         bool done;
         if (m_run.chunk) {
             const std::string_view bytes = m_run.chunk->value(m_run.from + m_inRun);
-            while (m_valueAt < bytes.size() && chunk.rows < kChunkRows) {
+            while (m_valueAt < bytes.size() && chunk.rows() < kChunkRows) {
                 const std::size_t piece = std::min(kFindPiece, bytes.size() - m_valueAt);
                 m_finder.addUtf8(bytes.substr(m_valueAt, piece));
                 m_valueAt += piece;
@@ -361,7 +277,7 @@ private:
         } else {
             const StrView text = StrView::of(m_run.strs[std::size_t(m_inRun)]);
             visitUnits(text, [&](const auto *units, std::size_t n) {
-                while (m_valueAt < n && chunk.rows < kChunkRows) {
+                while (m_valueAt < n && chunk.rows() < kChunkRows) {
                     const std::size_t end = std::min(n, m_valueAt + kFindPiece);
                     for (; m_valueAt < end; ++m_valueAt) {
                         const char32_t c = units[m_valueAt];
@@ -381,17 +297,15 @@ private:
 
     void found(const lookup::FoundPlate &plate)
     {
-        Chunk &chunk = *m_chunk;
-        chunk.row.push(m_findRow);
-        chunk.index.push(std::int64_t(plate.start.points));
-        chunk.length.push(std::int64_t(plate.end.points - plate.start.points));
+        PlateChunk &chunk = *m_chunk;
+        chunk.row.push_back(m_findRow);
+        chunk.index.push_back(std::int64_t(plate.start.points));
+        chunk.length.push_back(std::int64_t(plate.end.points - plate.start.points));
         appendUtf8(std::u16string_view(plate.folded), chunk.plate.data());
         chunk.plate.pushAppended();
-        appendUtf8(std::u16string_view(plate.written), chunk.reading.query.data());
-        chunk.reading.query.pushAppended();
-        const PlateReport report = lookup::plateReport({plate.reading, {}, false});
-        chunk.reading.push(report, linesOf(report));
-        ++chunk.rows;
+        appendUtf8(std::u16string_view(plate.written), chunk.query.data());
+        chunk.query.pushAppended();
+        chunk.facts.emplace_back(lookup::plateReport({plate.reading, {}, false}));
     }
 
     StreamOptions m_options;
@@ -400,14 +314,12 @@ private:
     std::int64_t m_inRun = 0;
     bool m_ended = false;
     std::string m_error;
-    std::u16string m_buffer;
-    LinesCache<std::vector<std::string>> m_lines;
     // find_plates_in: the finder, where it is in the value (bytes or characters), its row, and
     // the chunk it fills.
     lookup::PlateFinder m_finder;
     std::size_t m_valueAt = 0;
     std::int64_t m_findRow = 0;
-    Chunk *m_chunk = nullptr;
+    PlateChunk *m_chunk = nullptr;
 };
 
 PlateStream *streamOf(ArrowArrayStream *stream)

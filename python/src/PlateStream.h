@@ -17,18 +17,11 @@
 // dictionaries (the same indices in every chunk), or plain utf8 where asked.
 #include "ArrowC.h"
 #include "ColumnSources.h"
+#include "PlateChunk.h"
 
 #include <memory>
 
 namespace tavelnor {
-
-enum class ColumnMode { Read, Find };
-
-struct StreamOptions
-{
-    ColumnMode mode = ColumnMode::Read;
-    bool dictionary = true;
-};
 
 // The stream's schema alone (for __arrow_c_schema__).
 void exportPlateSchema(const StreamOptions &options, ArrowSchema *out);
