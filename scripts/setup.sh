@@ -4,6 +4,7 @@
 #   scripts/setup.sh --quick  that, and what the quick test loop adds (scripts/test.sh --quick)
 #   scripts/setup.sh --tests  that, and what every test adds
 #   scripts/setup.sh --fuzz   the run set and the fuzzers' compiler (scripts/fuzz.sh)
+#   scripts/setup.sh --python only what building the Python package needs (scripts/python.sh)
 #   scripts/setup.sh --windows-qt
 #                             the run set and what building Qt for Windows needs, so that the
 #                             test run can start that long build before the rest is installed
@@ -29,6 +30,10 @@ windows_qt_packages=(binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 dpkg-dev xz-
 # The sanitizer and fuzzing compiler, with its runtimes (only recommended by clang).
 fuzz_packages=(clang libclang-rt-dev)
 
+# The Python package's build (scripts/python.sh): a venv for Debian's Python 3, its headers,
+# which the extension module compiles against, and the compiler and build tools.
+python_packages=(python3-venv python3-dev g++ cmake ninja-build)
+
 # The tests: the sanitizer and fuzzing compiler, format check, the benchmark library, X tools and
 # screenshots, a Wayland compositor, the screen-reader bus and client, the package checkers and
 # pkg-config (the C interface's packages are built against as a user builds against them),
@@ -37,9 +42,10 @@ fuzz_packages=(clang libclang-rt-dev)
 # page 936) and the clipboard tool the Wine tests read answers with; the web page's browsers
 # and their drivers: Chromium's, WebKitGTK's (with the GObject bindings the tests' one-window
 # WebKit browser is written with) and Firefox ESR (driven by puppeteer-core from npm), and
-# Selenium. Like the rest of this set they install while Qt for Windows builds (scripts/test.sh).
+# Selenium; the Python package's set and the Java runtime PySpark starts. Like the rest of this
+# set they install while Qt for Windows builds (scripts/test.sh).
 test_packages=(
-    "${windows_qt_packages[@]}"
+    "${windows_qt_packages[@]}" "${python_packages[@]}" openjdk-17-jre-headless
     "${fuzz_packages[@]}" clang-format
     libbenchmark-dev libx11-dev
     x11-utils xdotool imagemagick
@@ -80,6 +86,10 @@ apt_install() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${p[@]}"
 }
 
+if [ "${1-}" = --python ]; then
+    apt_install "${python_packages[@]}"
+    exit 0
+fi
 apt_install "${run_packages[@]}"
 case ${1-} in
 --quick) apt_install "${quick_packages[@]}" ;;

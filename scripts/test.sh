@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #   scripts/test.sh           everything, as CI runs it: the release tree (Linux tests, the .deb,
-#                             the web page in Chromium, the Windows build under Wine) and a tree
+#                             the web page in Chromium, the Python package with pandas, Polars,
+#                             DuckDB and Spark, the Windows build under Wine) and a tree
 #                             with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
 #                             for the tests that run our code, with each fuzzer over its seeds
 #                             and for a few seconds (scripts/fuzz.sh fuzzes for longer). Any
@@ -62,6 +63,11 @@ phase_done set-up
 # A test whose tool is missing fails the configure here instead of dropping out of the run.
 strict=-DTAVELNOR_STRICT_TESTS=ON
 
+# The Python package's sdist and wheel, and the venv its tests run in (pyarrow, pandas, Polars,
+# DuckDB, PySpark, mypy, auditwheel from PyPI, pinned), kept while its requirements stand.
+scripts/python.sh build-python
+phase_done "Python venv and package"
+
 # The web page, the lookups compiled to WebAssembly, which the release tree's tests load in
 # Chromium; and the JavaScript package over the same module, which they run in Node.
 scripts/web.sh --build-only build-web
@@ -71,7 +77,7 @@ scripts/js.sh build-js --web build-web
 # file by file, so each file must still stand on its own.
 scripts/build.sh build-tests "$strict" -DTAVELNOR_BUILD_TESTS=ON -DTAVELNOR_BUILD_BENCH=ON \
     -DCMAKE_UNITY_BUILD=ON -DTAVELNOR_WINDOWS_QT= -DTAVELNOR_WEB_DIR="$PWD/build-web" \
-    -DTAVELNOR_JS_DIR="$PWD/build-js"
+    -DTAVELNOR_JS_DIR="$PWD/build-js" -DTAVELNOR_PYTHON_DIR="$PWD/build-python"
 phase_done "release build and web page"
 
 # The sanitizer tree (clang, whose libFuzzer the fuzz targets need) builds and runs its tests
