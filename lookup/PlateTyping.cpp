@@ -3,7 +3,9 @@
 #include "PlateShapes.h"
 #include "Utf8Char.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 
 namespace lookup {
 
@@ -87,12 +89,113 @@ std::u16string makeCharacters()
     return all;
 }
 
+// The keys of a plate keyboard (plateKeys()), and which key each character is typed with at
+// each position.
+struct KeyTables
+{
+    static constexpr std::size_t kMostKeys = 128;
+    static constexpr std::uint8_t kNoKey = 0xFF;
+    using KeySet = std::bitset<kMostKeys>;
+
+    std::vector<std::u16string> texts;
+    std::vector<std::u16string_view> keys; // into texts, which no longer changes
+    // By position and entry: the key a character admitted there is typed with.
+    std::array<std::array<std::uint8_t, 256>, kLongest> keyAt{};
+    // By shape: the keys it holds after its first character.
+    std::array<KeySet, std::size(kShapes)> later{};
+};
+
+// The second of the pair that `c` opens at `position`, or 0 where it is a key alone: every shape
+// that takes it there spells it out, followed by the same character spelled out.
+char16_t pairedWith(std::size_t position, char16_t c)
+{
+    const ShapeSet shapes = shapeTables().admits[position][kPlateEntryOfUnit[c]];
+    char16_t second = 0;
+    for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+        if (!(shapes >> s & 1))
+            continue;
+        const std::u16string_view pattern = kShapes[s].pattern;
+        if (isClassName(pattern[position]) || position + 1 >= pattern.size() ||
+            isClassName(pattern[position + 1]))
+            return 0;
+        if (second != 0 && second != pattern[position + 1])
+            return 0;
+        second = pattern[position + 1];
+    }
+    return second;
+}
+
+KeyTables makeKeys()
+{
+    KeyTables tables;
+    const std::u16string_view characters = plateCharacters();
+    // Every key some position takes, then in order: by the first character, a pair after it.
+    std::vector<std::array<std::u16string, 256>> typedWith(kLongest); // too big for a small stack
+    for (std::size_t k = 0; k < kLongest; ++k) {
+        for (const char16_t c : characters) {
+            if (!shapeTables().admits[k][kPlateEntryOfUnit[c]])
+                continue;
+            std::u16string key(1, c);
+            if (const char16_t second = pairedWith(k, c))
+                key += second;
+            typedWith[k][kPlateEntryOfUnit[c]] = key;
+            if (std::find(tables.texts.begin(), tables.texts.end(), key) == tables.texts.end())
+                tables.texts.push_back(key);
+        }
+    }
+    std::sort(tables.texts.begin(), tables.texts.end(), [characters](const auto &a, const auto &b) {
+        const auto first = characters.find(a[0]), other = characters.find(b[0]);
+        return first != other ? first < other : a.size() < b.size();
+    });
+    if (tables.texts.size() >= KeyTables::kMostKeys)
+        __builtin_trap(); // more keys than a set holds: a fault of this file
+    tables.keys.assign(tables.texts.begin(), tables.texts.end());
+    for (std::size_t k = 0; k < kLongest; ++k) {
+        tables.keyAt[k].fill(KeyTables::kNoKey);
+        for (std::size_t entry = 0; entry < 256; ++entry) {
+            if (typedWith[k][entry].empty())
+                continue;
+            const auto key = std::find(tables.texts.begin(), tables.texts.end(), typedWith[k][entry]);
+            tables.keyAt[k][entry] = std::uint8_t(key - tables.texts.begin());
+            if (k == 0)
+                continue;
+            const ShapeSet shapes = shapeTables().admits[k][entry];
+            for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+                if (shapes >> s & 1)
+                    tables.later[s].set(tables.keyAt[k][entry]);
+            }
+        }
+    }
+    return tables;
+}
+
+const KeyTables &keyTables()
+{
+    static const KeyTables tables = makeKeys();
+    return tables;
+}
+
+std::vector<std::u16string_view> keysOf(const KeyTables::KeySet &set)
+{
+    std::vector<std::u16string_view> keys;
+    for (std::size_t i = 0; i < keyTables().keys.size(); ++i) {
+        if (set[i])
+            keys.push_back(keyTables().keys[i]);
+    }
+    return keys;
+}
+
 } // namespace
 
 std::u16string_view plateCharacters() noexcept
 {
     static const std::u16string characters = makeCharacters();
     return characters;
+}
+
+std::span<const std::u16string_view> plateKeys() noexcept
+{
+    return keyTables().keys;
 }
 
 Typing typing(std::u16string_view text)
@@ -118,7 +221,9 @@ Typing typing(std::u16string_view text)
         chars[count] = entry < 0x80 ? char16_t(entry) : unit;
         if (next == 0) {
             t.state = TypingState::Impossible;
+            t.folded.assign(chars.data(), count);
             t.from = at;
+            t.to = i + 1;
             t.problem = refusal(chars, count, alive, letters);
             return t;
         }
@@ -132,14 +237,24 @@ Typing typing(std::u16string_view text)
         folder.add(std::u16string_view(chars.data(), count));
         t.reading = folder.read();
     }
+    t.folded.assign(chars.data(), count);
+    const KeyTables &keys = keyTables();
+    KeyTables::KeySet later;
     for (std::size_t s = 0; s < std::size(kShapes); ++s) {
-        if (alive >> s & 1)
+        if (alive >> s & 1) {
             t.lengths |= std::uint32_t(1) << kShapes[s].pattern.size();
+            later |= keys.later[s];
+        }
     }
+    KeyTables::KeySet next;
     for (const char16_t c : plateCharacters()) {
-        if (admitting(alive, count, kPlateEntryOfUnit[c], letters))
+        if (admitting(alive, count, kPlateEntryOfUnit[c], letters)) {
             t.next += c;
+            next.set(keys.keyAt[count][kPlateEntryOfUnit[c]]);
+        }
     }
+    t.keys = keysOf(next);
+    t.later = keysOf(later);
     return t;
 }
 

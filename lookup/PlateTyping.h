@@ -1,15 +1,17 @@
 #pragma once
 
 // A plate as it is being typed: whether the text so far is a whole plate, can still become one,
-// or cannot any more (from which character, and why); which characters may come next, and
-// which lengths the plate can still reach. Folded as the whole-plate reader folds
-// (PlateKinds.h), and decided by the same shapes.
+// or cannot any more (from which character, and why); which characters and which keys of a
+// plate keyboard may come next, and which lengths the plate can still reach. Folded as the
+// whole-plate reader folds (PlateKinds.h), and decided by the same shapes.
 #include "PlateKinds.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lookup {
 
@@ -24,13 +26,26 @@ struct Typing
     TypingState state = TypingState::Partial;
     // The whole-plate reader's reading of the text: valid exactly when the state is Whole.
     PlateReading reading;
-    // Impossible only: the index (UTF-16 code units, into the text as given) of the first
-    // character that no plate can hold there, and the reader's problem for it.
+    // The longest start of the text that can still become a plate, folded, separators dropped:
+    // the whole text when the state is not Impossible, else everything before `from`.
+    std::u16string folded;
+    // Impossible only: the first character that no plate can hold there, as the code units
+    // [from, to) of the text as given (two for a surrogate pair), and the reader's problem for
+    // it (problemPhrase() says it in Chinese).
     std::size_t from = 0;
+    std::size_t to = 0;
     PlateProblem problem = PlateProblem::None;
     // Every character that may come next in some shape, folded, in plateCharacters()' order;
     // empty when the state is Impossible.
     std::u16string next;
+    // The same as keys of a plate keyboard (plateKeys()), in its order: a character that may
+    // only come as the first of a pair is the pair's key (WJ, not W, where an armed-police plate
+    // opens); after the first of a pair alone, the second's key.
+    std::vector<std::u16string_view> keys;
+    // The keys the shapes still open hold after their first character, by the shapes alone (the
+    // serial's limit of two letters not applied); empty when Impossible. For the empty text:
+    // every key that can follow the first of any plate.
+    std::vector<std::u16string_view> later;
     // Bit n set: the plate can still be n characters long (7 and 8 today); 0 when Impossible.
     std::uint32_t lengths = 0;
 };
@@ -41,5 +56,12 @@ Typing typing(std::u16string_view text);
 // order, the letters A-Z, the digits 0-9, then the other characters the shapes spell out
 // (学 挂 警 … 应 急 民 航) in the order they first appear in the shapes.
 std::u16string_view plateCharacters() noexcept;
+
+// Every key a plate keyboard needs, each once, ordered by its first character in
+// plateCharacters()' order (a character before a pair it opens). A key is one character, or two
+// that the shapes always spell together where the first stands, and where no class of
+// characters takes the first: WJ, 民航 and 应急 (not 粤Z: 粤 is an abbreviation, Z a letter).
+// A pair's second has a key of its own, for a text that ends halfway through the pair.
+std::span<const std::u16string_view> plateKeys() noexcept;
 
 } // namespace lookup

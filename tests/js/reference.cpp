@@ -108,6 +108,16 @@ std::string typing(std::u16string_view text)
     out += nullOr(impossible, std::to_string(t.from));
     out += ",\"problem\":";
     out += nullOr(impossible, json(lookup::problemCode(t.problem)));
+    out += ",\"folded\":";
+    out += json(t.folded);
+    out += ",\"refused\":";
+    out += nullOr(impossible, json(text.substr(t.from, t.to - t.from)));
+    out += ",\"reason\":";
+    out += nullOr(impossible, json(lookup::problemPhrase(t.problem)));
+    out += ",\"keys\":";
+    out += jsonLines(t.keys);
+    out += ",\"later\":";
+    out += jsonLines(t.later);
     out += "}";
     return out;
 }
