@@ -48,7 +48,8 @@ void checkKept(const lookup::Typing &t, std::u16string_view text, std::string_vi
     if (std::u32string(t.folded.begin(), t.folded.end()) != kept)
         plain::failOn(kTarget, "the folded start is not the reference's fold of what was kept", bytes, text);
     if (impossible && (t.to <= t.from || t.to > text.size() ||
-                       shapes::codePoints(text.substr(t.from, t.to - t.from)).size() != 1))
+                       shapes::codePoints(text.substr(t.from, t.to - t.from)) !=
+                           shapes::codePoints(text.substr(t.from)).substr(0, 1)))
         plain::failOn(kTarget, "the refused character is not one whole character", bytes, text);
 }
 

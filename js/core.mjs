@@ -234,7 +234,7 @@ function lookups(instance, growth) {
         return withWhole(text, (units) => {
             const out = outText(exports.tvp_typing(units));
             const at = exports.tvp_ints() >>> 2;
-            const [state, kind, problem, from, to, reach, nextLength, keyCount, laterCount] = i32.subarray(at, at + 9);
+            const [state, kind, problem, from, to, reach, open, nextLength, keyCount, laterCount] = i32.subarray(at, at + 10);
             const lengths = [];
             for (let n = 0; n < 32; ++n) {
                 if (reach & (1 << n))
@@ -242,12 +242,13 @@ function lookups(instance, growth) {
             }
             const keys = [];
             for (let i = 0; i < keyCount + laterCount; ++i)
-                keys.push(keyTexts[i32[at + 9 + i]]);
+                keys.push(keyTexts[i32[at + 10 + i]]);
             return {
                 state: typingStates[state],
                 next: out.slice(0, nextLength),
                 lengths,
                 kind: kind < 0 ? null : kinds[kind],
+                kinds: kinds.filter((_, n) => open & (1 << n)),
                 from: from < 0 ? null : from,
                 problem: problem < 0 ? null : problems[problem],
                 folded: out.slice(nextLength),

@@ -55,6 +55,8 @@ export interface Typing {
     lengths: number[];
     /** The kind's code when whole, else null. */
     kind: string | null;
+    /** The codes of the kinds the text can still become (`["armed-police"]` after `"WJ"`); empty when impossible. */
+    kinds: string[];
     /** When impossible: the index (string units) of the first character no plate can hold there. */
     from: number | null;
     /** When impossible: the problem's code for that character, as `readPlate` gives it. */

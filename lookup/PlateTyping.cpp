@@ -11,6 +11,8 @@ namespace lookup {
 
 using namespace shapes;
 
+static_assert(kPlateKinds <= 32, "Typing::kinds has a bit for each kind");
+
 namespace {
 
 constexpr std::size_t kLongest = PlateFolder::kLongestShape;
@@ -243,6 +245,7 @@ Typing typing(std::u16string_view text)
     for (std::size_t s = 0; s < std::size(kShapes); ++s) {
         if (alive >> s & 1) {
             t.lengths |= std::uint32_t(1) << kShapes[s].pattern.size();
+            t.kinds |= std::uint32_t(1) << unsigned(kShapes[s].kind);
             later |= keys.later[s];
         }
     }

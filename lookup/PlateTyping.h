@@ -48,6 +48,8 @@ struct Typing
     std::vector<std::u16string_view> later;
     // Bit n set: the plate can still be n characters long (7 and 8 today); 0 when Impossible.
     std::uint32_t lengths = 0;
+    // Bit n set: the text can still become a plate of PlateKind(n); 0 when Impossible.
+    std::uint32_t kinds = 0;
 };
 
 Typing typing(std::u16string_view text);

@@ -308,8 +308,9 @@ __attribute__((export_name("tvp_place"), minsize)) std::int32_t tvp_place(std::i
 // The text as typed so far. In tvp_out(): `next`, then the folded start. In tvp_ints(): the
 // state; the kind when whole (else -1); the problem and the refused character's first and end
 // index when impossible (else -1, -1, -1); the lengths still reachable (bit n: n characters);
-// the length of `next`; how many keys may come next and how many keys come later; then the
-// indices of those keys in plateKeys(), next's first. Returns the length of tvp_out().
+// the kinds still open (bit n: PlateKind n); the length of `next`; how many keys may come next and how many
+// keys come later; then the indices of those keys in plateKeys(), next's first. Returns the length of
+// tvp_out().
 __attribute__((export_name("tvp_typing"), minsize)) std::int32_t tvp_typing(std::int32_t units)
 {
     const Typing typed = typing(text(units));
@@ -320,6 +321,7 @@ __attribute__((export_name("tvp_typing"), minsize)) std::int32_t tvp_typing(std:
               impossible ? std::int32_t(typed.from) : -1,
               impossible ? std::int32_t(typed.to) : -1,
               std::int32_t(typed.lengths),
+              std::int32_t(typed.kinds),
               std::int32_t(typed.next.size()),
               std::int32_t(typed.keys.size()),
               std::int32_t(typed.later.size())};

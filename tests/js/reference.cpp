@@ -104,6 +104,15 @@ std::string typing(std::u16string_view text)
     }
     out += "],\"kind\":";
     out += nullOr(whole, json(lookup::kindCode(t.reading.kind)));
+    out += ",\"kinds\":[";
+    for (std::size_t n = 0, listed = 0; n < lookup::kPlateKinds; ++n) {
+        if (!(t.kinds >> n & 1))
+            continue;
+        if (listed++)
+            out += ',';
+        out += json(lookup::kindCode(lookup::PlateKind(n)));
+    }
+    out += "]";
     out += ",\"from\":";
     out += nullOr(impossible, std::to_string(t.from));
     out += ",\"problem\":";

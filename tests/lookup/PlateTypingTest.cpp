@@ -132,6 +132,38 @@ TEST(PlateTyping, KeysThatMayCome)
     }
 }
 
+// The kinds a text can still become: what tells a keyboard whether its eighth box is a
+// new-energy plate's.
+TEST(PlateTyping, KindsStillOpen)
+{
+    struct
+    {
+        std::u16string_view text;
+        std::string kinds; // codes, each followed by a blank
+    } const cases[] = {
+        {u"WJ", "armed-police "},
+        {u"使", "embassy "},
+        {u"1", "embassy "},
+        {u"V", "military "},
+        {u"民航", "civil-aviation "},
+        {u"粤B12345", "ordinary new-energy "},
+        {u"粤B12345D", "new-energy "},
+        {u"京X2345应", "emergency "},
+        {u"粤Z1234港", "hk-macau "},
+        {u"京AI", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(utf8(c.text));
+        const std::uint32_t kinds = typing(c.text).kinds;
+        std::string codes;
+        for (std::size_t n = 0; n < lookup::kPlateKinds; ++n) {
+            if (kinds >> n & 1)
+                codes += std::string(lookup::kindCode(lookup::PlateKind(n))) + ' ';
+        }
+        EXPECT_EQ(codes, c.kinds);
+    }
+}
+
 // Every valid plate of the reader's table, typed a code unit at a time: each character was
 // allowed where it came, no prefix is impossible, and a prefix is whole exactly when the
 // reader calls it a plate.
