@@ -74,6 +74,12 @@ export class TavelnorPlateInput extends HTMLElement {
     #parts = {};
     #keys = [];
     #room = null; // the room made at the end of a short page while the pad is open
+    // A phone turned, a window resized: the boxes in view again, above the sheet.
+    #resized = () => {
+        this.#room?.remove();
+        this.#room = null;
+        this.#reveal();
+    };
     // A tap outside is done, as leaving is (where the focus stays, it has not left).
     #outside = (event) => {
         if (!event.composedPath().includes(this))
@@ -410,6 +416,7 @@ export class TavelnorPlateInput extends HTMLElement {
             keys.showPopover();
         this.#parts.boxes.setAttribute('aria-expanded', 'true');
         document.addEventListener('pointerdown', this.#outside, true);
+        addEventListener('resize', this.#resized);
         this.#reveal();
     }
 
@@ -423,6 +430,7 @@ export class TavelnorPlateInput extends HTMLElement {
         keys.classList.remove('open');
         this.#parts.boxes.setAttribute('aria-expanded', 'false');
         document.removeEventListener('pointerdown', this.#outside, true);
+        removeEventListener('resize', this.#resized);
         this.#room?.remove();
         this.#room = null;
     }
@@ -727,14 +735,14 @@ function styles() {
     background: var(--tavelnor-background);
 }
 
-/* As a sheet at the bottom of the screen, under half of a phone's height; on a wider screen it
-   keeps its keys' size, centred. */
+/* As a sheet at the bottom of the screen, under half of a phone's height; on a wider screen
+   (landscape, a desktop) it keeps the size it has on a phone 360 px wide, centred. */
 [part~="keys"].sheet {
     position: fixed;
     inset: auto 0 0 0;
     z-index: 2147483647;
     width: 100%;
-    max-width: 26rem;
+    max-width: 360px;
     height: auto;
     margin: 0 auto;
     padding: 6px 4px calc(6px + env(safe-area-inset-bottom, 0px));

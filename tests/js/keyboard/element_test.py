@@ -470,6 +470,35 @@ def run_phone(browser):
     browser.script("scrollTo(0, 0)")
 
 
+def run_wide(browser):
+    """Turned to landscape (640 x 360) with the pad open, and on a desktop (1280 x 800), Chromium's
+    window made so: the sheet keeps the keys it has at 360 px, centred, and the boxes stay in view
+    above it."""
+    name = browser.name
+    tap_boxes(browser)
+    for width, height in ((640, 360), (1280, 800)):
+        where = f"{name}: at {width} x {height}"
+        browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                       {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        got = settled(browser) if width == 640 else tap_boxes(browser)
+        if not got:
+            continue
+        # Beside the page's scroll bar, if it has one.
+        sheet = browser.script("""
+            const r = document.getElementById('plate').shadowRoot.querySelector('[part~="keys"]').getBoundingClientRect();
+            return [r.left, document.documentElement.clientWidth - r.right];""")
+        print(f"{where}: the pad {got['pad']['height']:.1f} px tall, keys {got['key'][0]:.1f} x {got['key'][1]:.1f} px, "
+              f"{sheet[0]:.1f} px free on its left, {sheet[1]:.1f} on its right")
+        check(abs(sheet[0] - sheet[1]) < 1 and got["key"][0] < 34 and got["key"][1] == 40,
+              f"{where}: the sheet centred, its keys as at 360 px ({sheet}, {got['key']})")
+        check(got["boxes"]["top"] >= 0 and got["boxes"]["bottom"] <= got["pad"]["top"],
+              f"{where}: the boxes above the sheet ({got['boxes']}, pad from {got['pad']['top']})")
+        press(browser, "done")
+        browser.script("scrollTo(0, 0)")
+    browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True})
+
+
 def run_form(browser):
     """What a form would send, read through FormData (the page's policy forbids sending it), and
     validity as an <input pattern>'s."""
@@ -613,6 +642,7 @@ def main():
                 run_pastes(browser)
                 if name == "chromium":
                     run_paste_key(browser)
+                    run_wide(browser)
                 run_keys(browser)
                 run_form(browser)
                 errors = browser.errors()
