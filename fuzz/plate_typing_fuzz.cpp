@@ -13,7 +13,6 @@
 #include "PlateShapes.h"
 #include "PlateTyping.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -58,16 +57,19 @@ void checkKept(const lookup::Typing &t, std::u16string_view text, std::string_vi
 // the open shapes hold later.
 void checkKeys(const lookup::Typing &t, std::u16string_view text, std::string_view bytes)
 {
+    const auto all = lookup::plateKeys();
     std::u16string firsts;
-    for (const std::u16string_view key : t.keys) {
-        firsts += key.front();
-        if (key.size() == 2) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!t.keys.has(i))
+            continue;
+        firsts += all[i].front();
+        if (all[i].size() == 2) {
             std::u16string halfway(text);
-            halfway += key.front();
-            if (lookup::typing(halfway).next != key.substr(1))
+            halfway += all[i].front();
+            if (lookup::typing(halfway).next != all[i].substr(1))
                 plain::failOn(kTarget, "a key of two is not followed by its second alone", bytes, text);
         }
-        if (!t.folded.empty() && std::find(t.later.begin(), t.later.end(), key) == t.later.end())
+        if (!t.folded.empty() && !t.later.has(i))
             plain::failOn(kTarget, "a key that may come next is not among the keys that come later", bytes,
                           text);
     }

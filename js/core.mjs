@@ -234,7 +234,8 @@ function lookups(instance, growth) {
         return withWhole(text, (units) => {
             const out = outText(exports.tvp_typing(units));
             const at = exports.tvp_ints() >>> 2;
-            const [state, kind, problem, from, to, reach, open, nextLength, keyCount, laterCount] = i32.subarray(at, at + 10);
+            const fields = i32.subarray(at, at + 10);
+            const [state, kind, problem, from, to, reach, open, nextLength, keyCount, laterCount] = fields;
             const lengths = [];
             for (let n = 0; n < 32; ++n) {
                 if (reach & (1 << n))

@@ -22,7 +22,8 @@ const abbreviations = new Set(characters.slice(0, characters.findIndex((c) => LA
 const halfway = new Set(
     [...START.keys, ...START.later].filter((k) => k.length === 2 && !LATIN.test(k[1])).map((k) => k[1]),
 );
-const rows = (keys) => Array.from({ length: Math.ceil(keys.length / PER_ROW) }, (_, i) => keys.slice(i * PER_ROW, (i + 1) * PER_ROW));
+const rows = (keys) =>
+    Array.from({ length: Math.ceil(keys.length / PER_ROW) }, (_, i) => keys.slice(i * PER_ROW, (i + 1) * PER_ROW));
 // The start page: the abbreviations and the keys that start other plates (WJ, 使, 应急, 民航).
 // Plates that start with a digit or a letter start from the other page.
 const START_ROWS = rows(START.keys.filter((k) => !LATIN.test(k)));
@@ -67,7 +68,7 @@ export class TavelnorPlateInput extends HTMLElement {
     #dirty = false; // the value attribute no longer sets the value
     #committed = ''; // the value the last change event told, or a script set
     #custom = ''; // setCustomValidity()'s message
-    #disabled = false; // a disabled fieldset's
+    #disabled = false; // as formDisabledCallback says: its own disabled attribute or a fieldset's
     #open = false;
     #page = 'start';
     #shadow;
@@ -128,6 +129,7 @@ export class TavelnorPlateInput extends HTMLElement {
         parts.keys.append(parts.pages.start, parts.pages.rest, controls);
         this.#shadow.append(parts.boxes, parts.status, parts.reading, parts.keys);
         this.#layout();
+        this.#name();
 
         parts.keys.addEventListener('click', (event) => {
             const button = event.target.closest('button');
@@ -194,12 +196,15 @@ export class TavelnorPlateInput extends HTMLElement {
         const { boxes, keys, done } = this.#parts;
         const inline = this.hasAttribute('inline');
         this.#close();
+        // A screen reader hears a box that opens a pad, or a text box beside its keys.
         boxes.setAttribute('role', inline ? 'textbox' : 'combobox');
-        for (const [name, value] of [
-            ['aria-haspopup', 'dialog'],
-            ['aria-expanded', 'false'],
-        ])
-            inline ? boxes.removeAttribute(name) : boxes.setAttribute(name, value);
+        if (inline) {
+            boxes.removeAttribute('aria-haspopup');
+            boxes.removeAttribute('aria-expanded');
+        } else {
+            boxes.setAttribute('aria-haspopup', 'dialog');
+            boxes.setAttribute('aria-expanded', 'false');
+        }
         keys.setAttribute('role', inline ? 'group' : 'dialog');
         keys.classList.toggle('sheet', !inline);
         // The top layer keeps the sheet at the bottom of the screen under any transformed or
@@ -278,21 +283,24 @@ export class TavelnorPlateInput extends HTMLElement {
         if (name === 'value' && !this.#dirty)
             this.#set(this.getAttribute('value') ?? '');
         else if (name === 'label')
-            this.#parts.boxes.setAttribute('aria-label', this.getAttribute('label') || NAME);
+            this.#name();
         else if (name === 'inline')
             this.#layout();
         else
             this.#render();
     }
     connectedCallback() {
-        // A name of its own only where the page gives none: aria-label or label, or its <label>.
-        const boxes = this.#parts.boxes;
-        if (this.getAttribute('label'))
-            boxes.setAttribute('aria-label', this.getAttribute('label'));
-        else if (this.getAttribute('aria-label'))
-            boxes.setAttribute('aria-label', this.getAttribute('aria-label'));
-        else
-            boxes.setAttribute('aria-label', this.#internals.labels[0]?.textContent.trim() || NAME);
+        this.#name();
+    }
+    // The boxes' name for a screen reader: the label attribute, else the element's aria-label or
+    // its <label>'s text, else 车牌号码.
+    #name() {
+        const name =
+            this.getAttribute('label') ||
+            this.getAttribute('aria-label') ||
+            this.#internals.labels?.[0]?.textContent.trim() ||
+            NAME;
+        this.#parts.boxes.setAttribute('aria-label', name);
     }
     disconnectedCallback() {
         this.#close();
@@ -324,8 +332,10 @@ export class TavelnorPlateInput extends HTMLElement {
 
     // A user's change: the answer for the value with a key, a typed character or a paste after it.
     #user(typed) {
+        // The box it would have gone into, the character as given, and the reader's words for why.
+        const box = typed.folded.length + 1;
         this.#parts.status.textContent =
-            typed.refused === null ? '' : `第${typed.folded.length + 1}位不能是「${typed.refused}」：${typed.reason}`;
+            typed.refused === null ? '' : `第${box}位不能是「${typed.refused}」：${typed.reason}`;
         if (typed.folded === this.#value)
             return;
         this.#dirty = true;
@@ -443,7 +453,8 @@ export class TavelnorPlateInput extends HTMLElement {
         const top = this.#parts.boxes.getBoundingClientRect().top;
         // The status line, empty or not: a refusal said later must not fall under the sheet.
         const status = this.#parts.status.getBoundingClientRect();
-        const bottom = Math.max(status.bottom, status.top + parseFloat(getComputedStyle(this.#parts.status).lineHeight));
+        const line = parseFloat(getComputedStyle(this.#parts.status).lineHeight);
+        const bottom = Math.max(status.bottom, status.top + line);
         // Down until the status line clears the sheet, but never so far that the boxes' top
         // leaves the screen; up where the boxes are above it.
         let by = Math.max(0, bottom + margin - sheetTop);

@@ -3,9 +3,7 @@
 #include "PlateShapes.h"
 #include "Utf8Char.h"
 
-#include <algorithm>
 #include <array>
-#include <bitset>
 
 namespace lookup {
 
@@ -95,21 +93,28 @@ std::u16string makeCharacters()
 // each position.
 struct KeyTables
 {
-    static constexpr std::size_t kMostKeys = 128;
-    static constexpr std::uint8_t kNoKey = 0xFF;
-    using KeySet = std::bitset<kMostKeys>;
-
-    std::vector<std::u16string> texts;
-    std::vector<std::u16string_view> keys; // into texts, which no longer changes
+    std::array<char16_t, 2 * PlateKeySet::kMostKeys> texts{}; // key i at 2i, one or two characters
+    std::array<std::u16string_view, PlateKeySet::kMostKeys> keys{};
+    std::size_t count = 0;
     // By position and entry: the key a character admitted there is typed with.
     std::array<std::array<std::uint8_t, 256>, kLongest> keyAt{};
     // By shape: the keys it holds after its first character.
-    std::array<KeySet, std::size(kShapes)> later{};
+    std::array<PlateKeySet, std::size(kShapes)> later{};
+
+    std::uint8_t add(char16_t first, char16_t second) noexcept
+    {
+        if (count == PlateKeySet::kMostKeys)
+            __builtin_trap(); // more keys than a set holds: a fault of this file
+        texts[2 * count] = first;
+        texts[2 * count + 1] = second;
+        keys[count] = std::u16string_view(&texts[2 * count], second ? 2 : 1);
+        return std::uint8_t(count++);
+    }
 };
 
 // The second of the pair that `c` opens at `position`, or 0 where it is a key alone: every shape
 // that takes it there spells it out, followed by the same character spelled out.
-char16_t pairedWith(std::size_t position, char16_t c)
+char16_t pairedWith(std::size_t position, char16_t c) noexcept
 {
     const ShapeSet shapes = shapeTables().admits[position][kPlateEntryOfUnit[c]];
     char16_t second = 0;
@@ -118,73 +123,42 @@ char16_t pairedWith(std::size_t position, char16_t c)
             continue;
         const std::u16string_view pattern = kShapes[s].pattern;
         if (isClassName(pattern[position]) || position + 1 >= pattern.size() ||
-            isClassName(pattern[position + 1]))
-            return 0;
-        if (second != 0 && second != pattern[position + 1])
+            isClassName(pattern[position + 1]) || (second != 0 && second != pattern[position + 1]))
             return 0;
         second = pattern[position + 1];
     }
     return second;
 }
 
-KeyTables makeKeys()
-{
-    KeyTables tables;
-    const std::u16string_view characters = plateCharacters();
-    // Every key some position takes, then in order: by the first character, a pair after it.
-    std::vector<std::array<std::u16string, 256>> typedWith(kLongest); // too big for a small stack
-    for (std::size_t k = 0; k < kLongest; ++k) {
-        for (const char16_t c : characters) {
-            if (!shapeTables().admits[k][kPlateEntryOfUnit[c]])
-                continue;
-            std::u16string key(1, c);
-            if (const char16_t second = pairedWith(k, c))
-                key += second;
-            typedWith[k][kPlateEntryOfUnit[c]] = key;
-            if (std::find(tables.texts.begin(), tables.texts.end(), key) == tables.texts.end())
-                tables.texts.push_back(key);
-        }
-    }
-    std::sort(tables.texts.begin(), tables.texts.end(), [characters](const auto &a, const auto &b) {
-        const auto first = characters.find(a[0]), other = characters.find(b[0]);
-        return first != other ? first < other : a.size() < b.size();
-    });
-    if (tables.texts.size() >= KeyTables::kMostKeys)
-        __builtin_trap(); // more keys than a set holds: a fault of this file
-    tables.keys.assign(tables.texts.begin(), tables.texts.end());
-    for (std::size_t k = 0; k < kLongest; ++k) {
-        tables.keyAt[k].fill(KeyTables::kNoKey);
-        for (std::size_t entry = 0; entry < 256; ++entry) {
-            if (typedWith[k][entry].empty())
-                continue;
-            const auto key = std::find(tables.texts.begin(), tables.texts.end(), typedWith[k][entry]);
-            tables.keyAt[k][entry] = std::uint8_t(key - tables.texts.begin());
-            if (k == 0)
-                continue;
-            const ShapeSet shapes = shapeTables().admits[k][entry];
-            for (std::size_t s = 0; s < std::size(kShapes); ++s) {
-                if (shapes >> s & 1)
-                    tables.later[s].set(tables.keyAt[k][entry]);
-            }
-        }
-    }
-    return tables;
-}
-
+// Made once, in plateCharacters()' order: each character alone where some position takes it
+// alone, then the pair it opens where one takes it so.
 const KeyTables &keyTables()
 {
-    static const KeyTables tables = makeKeys();
+    static const KeyTables tables = [] {
+        KeyTables made;
+        const ShapeTables &shapes = shapeTables();
+        for (const char16_t c : plateCharacters()) {
+            const std::uint8_t entry = kPlateEntryOfUnit[c];
+            // The key, made where a position first takes the character so, at each such position.
+            for (const bool pair : {false, true}) {
+                int key = -1;
+                for (std::size_t k = 0; k < kLongest; ++k) {
+                    const char16_t second = shapes.admits[k][entry] ? pairedWith(k, c) : 0;
+                    if (!shapes.admits[k][entry] || (second != 0) != pair)
+                        continue;
+                    if (key < 0)
+                        key = made.add(c, second);
+                    made.keyAt[k][entry] = std::uint8_t(key);
+                    for (std::size_t s = 0; s < std::size(kShapes) && k > 0; ++s) {
+                        if (shapes.admits[k][entry] >> s & 1)
+                            made.later[s].add(std::size_t(key));
+                    }
+                }
+            }
+        }
+        return made;
+    }();
     return tables;
-}
-
-std::vector<std::u16string_view> keysOf(const KeyTables::KeySet &set)
-{
-    std::vector<std::u16string_view> keys;
-    for (std::size_t i = 0; i < keyTables().keys.size(); ++i) {
-        if (set[i])
-            keys.push_back(keyTables().keys[i]);
-    }
-    return keys;
 }
 
 } // namespace
@@ -197,7 +171,8 @@ std::u16string_view plateCharacters() noexcept
 
 std::span<const std::u16string_view> plateKeys() noexcept
 {
-    return keyTables().keys;
+    const KeyTables &tables = keyTables();
+    return {tables.keys.data(), tables.count};
 }
 
 Typing typing(std::u16string_view text)
@@ -241,23 +216,19 @@ Typing typing(std::u16string_view text)
     }
     t.folded.assign(chars.data(), count);
     const KeyTables &keys = keyTables();
-    KeyTables::KeySet later;
     for (std::size_t s = 0; s < std::size(kShapes); ++s) {
         if (alive >> s & 1) {
             t.lengths |= std::uint32_t(1) << kShapes[s].pattern.size();
             t.kinds |= std::uint32_t(1) << unsigned(kShapes[s].kind);
-            later |= keys.later[s];
+            t.later |= keys.later[s];
         }
     }
-    KeyTables::KeySet next;
     for (const char16_t c : plateCharacters()) {
         if (admitting(alive, count, kPlateEntryOfUnit[c], letters)) {
             t.next += c;
-            next.set(keys.keyAt[count][kPlateEntryOfUnit[c]]);
+            t.keys.add(keys.keyAt[count][kPlateEntryOfUnit[c]]);
         }
     }
-    t.keys = keysOf(next);
-    t.later = keysOf(later);
     return t;
 }
 

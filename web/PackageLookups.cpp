@@ -323,16 +323,15 @@ __attribute__((export_name("tvp_typing"), minsize)) std::int32_t tvp_typing(std:
               std::int32_t(typed.lengths),
               std::int32_t(typed.kinds),
               std::int32_t(typed.next.size()),
-              std::int32_t(typed.keys.size()),
-              std::int32_t(typed.later.size())};
-    const auto keys = plateKeys();
-    for (const auto *list : {&typed.keys, &typed.later}) {
-        for (const std::u16string_view key : *list) {
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                if (keys[i].data() == key.data())
-                    g_ints.push_back(std::int32_t(i));
-            }
+              0,
+              0};
+    for (const PlateKeySet *set : {&typed.keys, &typed.later}) {
+        const std::size_t before = g_ints.size();
+        for (std::size_t i = 0; i < plateKeys().size(); ++i) {
+            if (set->has(i))
+                g_ints.push_back(std::int32_t(i));
         }
+        g_ints[set == &typed.keys ? 8 : 9] = std::int32_t(g_ints.size() - before);
     }
     g_out = typed.next;
     g_out += typed.folded;

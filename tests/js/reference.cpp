@@ -83,6 +83,18 @@ std::string reading(const lookup::PlateReport &report)
     return out;
 }
 
+// The texts of a set of keys, in plateKeys()' order.
+std::vector<std::u16string_view> keys(const lookup::PlateKeySet &set)
+{
+    std::vector<std::u16string_view> out;
+    const auto all = lookup::plateKeys();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (set.has(i))
+            out.push_back(all[i]);
+    }
+    return out;
+}
+
 std::string typing(std::u16string_view text)
 {
     const lookup::Typing t = lookup::typing(text);
@@ -124,9 +136,9 @@ std::string typing(std::u16string_view text)
     out += ",\"reason\":";
     out += nullOr(impossible, json(lookup::problemPhrase(t.problem)));
     out += ",\"keys\":";
-    out += jsonLines(t.keys);
+    out += jsonLines(keys(t.keys));
     out += ",\"later\":";
-    out += jsonLines(t.later);
+    out += jsonLines(keys(t.later));
     out += "}";
     return out;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 #include <string>
 #include <string_view>
@@ -40,12 +41,23 @@ std::string utf8(std::u16string_view text)
     return out;
 }
 
-// Keys as one text, each followed by a blank.
-std::string keys(const std::vector<std::u16string_view> &of)
+// Keys as one text, each followed by a blank: all of them, or those of a set.
+std::string keys(std::span<const std::u16string_view> of)
 {
     std::string out;
     for (const std::u16string_view key : of)
         out += utf8(key) + ' ';
+    return out;
+}
+
+std::string keys(const lookup::PlateKeySet &of)
+{
+    std::string out;
+    const auto all = lookup::plateKeys();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (of.has(i))
+            out += utf8(all[i]) + ' ';
+    }
     return out;
 }
 
@@ -70,8 +82,7 @@ TEST(PlateTyping, CharactersInOneOrder)
 // with the second (W is also a letter of its own; 应 and 民 never are).
 TEST(PlateTyping, KeysInOneOrder)
 {
-    const auto all = lookup::plateKeys();
-    EXPECT_EQ(keys({all.begin(), all.end()}),
+    EXPECT_EQ(keys(lookup::plateKeys()),
               utf8(std::u16string(
                   u"京 沪 津 冀 晋 蒙 辽 吉 黑 苏 浙 皖 闽 赣 鲁 豫 鄂 湘 粤 桂 琼 渝 川 贵 云 藏 陕 "
                   u"甘 青 宁 新 A B C D E F G H I J K L M N O P Q R S T U V W WJ X Y Z 0 1 2 3 4 "
@@ -190,12 +201,13 @@ TEST(PlateTyping, EveryPrefixOfAValidPlate)
             if (next != lookup::kDropped) {
                 EXPECT_NE(t.next.find(char16_t(next)), std::u16string::npos) << "next: " << utf8(t.next);
                 // One key types it, alone or with the character after it.
-                const auto key = std::find_if(t.keys.begin(), t.keys.end(), [next](std::u16string_view k) {
-                    return k.front() == char16_t(next);
-                });
-                ASSERT_NE(key, t.keys.end()) << "keys: " << keys(t.keys);
-                if (key->size() == 2) {
-                    EXPECT_EQ(lookup::foldPlateChar(c.text[end + 1]), char32_t((*key)[1]));
+                const auto all = lookup::plateKeys();
+                std::size_t key = 0;
+                while (key < all.size() && !(t.keys.has(key) && all[key].front() == char16_t(next)))
+                    ++key;
+                ASSERT_LT(key, all.size()) << "keys: " << keys(t.keys);
+                if (all[key].size() == 2) {
+                    EXPECT_EQ(lookup::foldPlateChar(c.text[end + 1]), char32_t(all[key][1]));
                 }
             }
         }
