@@ -3,7 +3,9 @@
 // - a text is a whole plate exactly when each of its characters was among the characters
 //   allowed next when it was typed, and the end says whole;
 // - where the reader first refuses, that is the first character that was not allowed;
-// - no prefix of a whole plate is called impossible, and its kind is the reference's.
+// - no prefix of a whole plate is called impossible, and its kind is the reference's;
+// - what it keeps is the reference's fold of the text before the first refused character, and
+//   the keys it offers open with the characters allowed next, one each.
 //
 // Input: the bytes, read as UTF-8 when they are well-formed, and in pairs as UTF-16 code units
 // (lone surrogates included).
@@ -33,6 +35,47 @@ std::optional<shapes::ReferenceKind> referenceKind(std::u16string_view units)
             return p.kind;
     }
     return std::nullopt;
+}
+
+// What the reader keeps and what it refuses: the reference's fold of the text before the refused
+// character (of all of it when none is), and that character whole, a surrogate pair as one.
+void checkKept(const lookup::Typing &t, std::u16string_view text, std::string_view bytes)
+{
+    const bool impossible = t.state == lookup::TypingState::Impossible;
+    const std::u32string kept =
+        shapes::fold(shapes::codePoints(text.substr(0, impossible ? t.from : text.size())));
+    if (std::u32string(t.folded.begin(), t.folded.end()) != kept)
+        plain::failOn(kTarget, "the folded start is not the reference's fold of what was kept", bytes, text);
+    if (impossible && (t.to <= t.from || t.to > text.size() ||
+                       shapes::codePoints(text.substr(t.from, t.to - t.from)) !=
+                           shapes::codePoints(text.substr(t.from)).substr(0, 1)))
+        plain::failOn(kTarget, "the refused character is not one whole character", bytes, text);
+}
+
+// The keys: one for each character that may come next, opening with it; a key of two is
+// followed by its second alone; and after the first character every key that may come is one
+// the open shapes hold later.
+void checkKeys(const lookup::Typing &t, std::u16string_view text, std::string_view bytes)
+{
+    const auto all = lookup::plateKeys();
+    std::u16string firsts;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!t.keys.has(i))
+            continue;
+        firsts += all[i].front();
+        if (all[i].size() == 2) {
+            std::u16string halfway(text);
+            halfway += all[i].front();
+            if (lookup::typing(halfway).next != all[i].substr(1))
+                plain::failOn(kTarget, "a key of two is not followed by its second alone", bytes, text);
+        }
+        if (!t.folded.empty() && !t.later.has(i))
+            plain::failOn(kTarget, "a key that may come next is not among the keys that come later", bytes,
+                          text);
+    }
+    if (firsts != t.next)
+        plain::failOn(kTarget, "the keys that may come next are not one for each character of next", bytes,
+                      text);
 }
 
 void check(std::u16string_view text, std::string_view bytes)
@@ -72,6 +115,8 @@ void check(std::u16string_view text, std::string_view bytes)
         plain::failOn(kTarget, "an impossible text offers more", bytes, text);
     if (t.state != lookup::TypingState::Impossible && t.lengths == 0)
         plain::failOn(kTarget, "a text that can become a plate has no length left", bytes, text);
+    checkKept(t, text, bytes);
+    checkKeys(t, text, bytes);
     if (!expected)
         return;
     if (t.reading.kind != expected->kind)

@@ -18,6 +18,8 @@ const TEXT = {
     sizeCode: 5,
     typingState: 6,
     plateCharacters: 7,
+    problemPhrase: 9,
+    plateKey: 10,
 };
 // A reading packed into one number by the module: its fields (see PackageLookups.cpp).
 const KIND_LINE_BITS = 0x7ffff; // everything a kind line can depend on
@@ -78,6 +80,8 @@ function lookups(instance, growth) {
     const sizes = texts(TEXT.sizeCode, true);
     const typingStates = texts(TEXT.typingState, false);
     const characters = outText(exports.tvp_text(TEXT.plateCharacters, 0));
+    const phrases = texts(TEXT.problemPhrase, true);
+    const keyTexts = texts(TEXT.plateKey, false);
     const electrics = [null, false, true];
 
     // A set of lines by the module's id, made once and shared: the ids are bounded by the table.
@@ -228,21 +232,31 @@ function lookups(instance, growth) {
         if (typeof text !== 'string')
             throw notString('typing', text);
         return withWhole(text, (units) => {
-            const next = outText(exports.tvp_typing(units));
+            const out = outText(exports.tvp_typing(units));
             const at = exports.tvp_ints() >>> 2;
-            const [state, kind, problem, from, reach] = i32.subarray(at, at + 5);
+            const fields = i32.subarray(at, at + 10);
+            const [state, kind, problem, from, to, reach, open, nextLength, keyCount, laterCount] = fields;
             const lengths = [];
             for (let n = 0; n < 32; ++n) {
                 if (reach & (1 << n))
                     lengths.push(n);
             }
+            const keys = [];
+            for (let i = 0; i < keyCount + laterCount; ++i)
+                keys.push(keyTexts[i32[at + 10 + i]]);
             return {
                 state: typingStates[state],
-                next,
+                next: out.slice(0, nextLength),
                 lengths,
                 kind: kind < 0 ? null : kinds[kind],
+                kinds: kinds.filter((_, n) => open & (1 << n)),
                 from: from < 0 ? null : from,
                 problem: problem < 0 ? null : problems[problem],
+                folded: out.slice(nextLength),
+                refused: from < 0 ? null : text.slice(from, to),
+                reason: problem < 0 ? null : phrases[problem],
+                keys: keys.slice(0, keyCount),
+                later: keys.slice(keyCount),
             };
         });
     }

@@ -55,10 +55,33 @@ export interface Typing {
     lengths: number[];
     /** The kind's code when whole, else null. */
     kind: string | null;
+    /** The codes of the kinds the text can still become (`["armed-police"]` after `"WJ"`); empty when impossible. */
+    kinds: string[];
     /** When impossible: the index (string units) of the first character no plate can hold there. */
     from: number | null;
     /** When impossible: the problem's code for that character, as `readPlate` gives it. */
     problem: string | null;
+    /**
+     * The longest start of the text that can still become a plate, folded (`"粤b·1O345"` gives
+     * `"粤B1"`): the whole text folded when it is not impossible.
+     */
+    folded: string;
+    /** When impossible: that character as the text has it (`"O"`), else null. */
+    refused: string | null;
+    /** When impossible: why, in Chinese (`"序号不用字母O和I（可能是0和1）"`), else null. */
+    reason: string | null;
+    /**
+     * The keys of a plate keyboard that may come next, in `next`'s order: each character of `next`,
+     * except that a character that only comes with another is their key of two (`"WJ"`, `"民航"`,
+     * `"应急"`); after the first of those alone (`"民"`), the second's key (`"航"`).
+     */
+    keys: string[];
+    /**
+     * The keys the kinds of plate the text can still become hold after their first character, by
+     * the kinds' shapes alone; for `""`, every key that can follow the first of any plate (a
+     * keyboard's second page). Empty when impossible.
+     */
+    later: string[];
 }
 
 /**

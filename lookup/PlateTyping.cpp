@@ -9,6 +9,8 @@ namespace lookup {
 
 using namespace shapes;
 
+static_assert(kPlateKinds <= 32, "Typing::kinds has a bit for each kind");
+
 namespace {
 
 constexpr std::size_t kLongest = PlateFolder::kLongestShape;
@@ -87,12 +89,90 @@ std::u16string makeCharacters()
     return all;
 }
 
+// The keys of a plate keyboard (plateKeys()), and which key each character is typed with at
+// each position.
+struct KeyTables
+{
+    std::array<char16_t, 2 * PlateKeySet::kMostKeys> texts{}; // key i at 2i, one or two characters
+    std::array<std::u16string_view, PlateKeySet::kMostKeys> keys{};
+    std::size_t count = 0;
+    // By position and entry: the key a character admitted there is typed with.
+    std::array<std::array<std::uint8_t, 256>, kLongest> keyAt{};
+    // By shape: the keys it holds after its first character.
+    std::array<PlateKeySet, std::size(kShapes)> later{};
+
+    std::uint8_t add(char16_t first, char16_t second) noexcept
+    {
+        if (count == PlateKeySet::kMostKeys)
+            __builtin_trap(); // more keys than a set holds: a fault of this file
+        texts[2 * count] = first;
+        texts[2 * count + 1] = second;
+        keys[count] = std::u16string_view(&texts[2 * count], second ? 2 : 1);
+        return std::uint8_t(count++);
+    }
+};
+
+// The second of the pair that `c` opens at `position`, or 0 where it is a key alone: every shape
+// that takes it there spells it out, followed by the same character spelled out.
+char16_t pairedWith(std::size_t position, char16_t c) noexcept
+{
+    const ShapeSet shapes = shapeTables().admits[position][kPlateEntryOfUnit[c]];
+    char16_t second = 0;
+    for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+        if (!(shapes >> s & 1))
+            continue;
+        const std::u16string_view pattern = kShapes[s].pattern;
+        if (isClassName(pattern[position]) || position + 1 >= pattern.size() ||
+            isClassName(pattern[position + 1]) || (second != 0 && second != pattern[position + 1]))
+            return 0;
+        second = pattern[position + 1];
+    }
+    return second;
+}
+
+// Made once, in plateCharacters()' order: each character alone where some position takes it
+// alone, then the pair it opens where one takes it so.
+const KeyTables &keyTables()
+{
+    static const KeyTables tables = [] {
+        KeyTables made;
+        const ShapeTables &shapes = shapeTables();
+        for (const char16_t c : plateCharacters()) {
+            const std::uint8_t entry = kPlateEntryOfUnit[c];
+            // The key, made where a position first takes the character so, at each such position.
+            for (const bool pair : {false, true}) {
+                int key = -1;
+                for (std::size_t k = 0; k < kLongest; ++k) {
+                    const char16_t second = shapes.admits[k][entry] ? pairedWith(k, c) : 0;
+                    if (!shapes.admits[k][entry] || (second != 0) != pair)
+                        continue;
+                    if (key < 0)
+                        key = made.add(c, second);
+                    made.keyAt[k][entry] = std::uint8_t(key);
+                    for (std::size_t s = 0; s < std::size(kShapes) && k > 0; ++s) {
+                        if (shapes.admits[k][entry] >> s & 1)
+                            made.later[s].add(std::size_t(key));
+                    }
+                }
+            }
+        }
+        return made;
+    }();
+    return tables;
+}
+
 } // namespace
 
 std::u16string_view plateCharacters() noexcept
 {
     static const std::u16string characters = makeCharacters();
     return characters;
+}
+
+std::span<const std::u16string_view> plateKeys() noexcept
+{
+    const KeyTables &tables = keyTables();
+    return {tables.keys.data(), tables.count};
 }
 
 Typing typing(std::u16string_view text)
@@ -118,7 +198,9 @@ Typing typing(std::u16string_view text)
         chars[count] = entry < 0x80 ? char16_t(entry) : unit;
         if (next == 0) {
             t.state = TypingState::Impossible;
+            t.folded.assign(chars.data(), count);
             t.from = at;
+            t.to = i + 1;
             t.problem = refusal(chars, count, alive, letters);
             return t;
         }
@@ -132,13 +214,20 @@ Typing typing(std::u16string_view text)
         folder.add(std::u16string_view(chars.data(), count));
         t.reading = folder.read();
     }
+    t.folded.assign(chars.data(), count);
+    const KeyTables &keys = keyTables();
     for (std::size_t s = 0; s < std::size(kShapes); ++s) {
-        if (alive >> s & 1)
+        if (alive >> s & 1) {
             t.lengths |= std::uint32_t(1) << kShapes[s].pattern.size();
+            t.kinds |= std::uint32_t(1) << unsigned(kShapes[s].kind);
+            t.later |= keys.later[s];
+        }
     }
     for (const char16_t c : plateCharacters()) {
-        if (admitting(alive, count, kPlateEntryOfUnit[c], letters))
+        if (admitting(alive, count, kPlateEntryOfUnit[c], letters)) {
             t.next += c;
+            t.keys.add(keys.keyAt[count][kPlateEntryOfUnit[c]]);
+        }
     }
     return t;
 }

@@ -47,7 +47,7 @@ rm -rf "$package"
 mkdir -p "$package"
 js=$root/js
 cp "$js/package.json" "$js/README.md" "$js/index.mjs" "$js/index.browser.mjs" "$js/index.cjs" "$js/core.mjs" \
-    "$js/index.d.mts" "$js/core.d.mts" "$js/keyboard.mjs" "$js/keyboard.css" "$js/keyboard.d.mts" "$root/LICENSE" \
+    "$js/index.d.mts" "$js/core.d.mts" "$js/keyboard.mjs" "$js/keyboard.d.mts" "$root/LICENSE" \
     "$web/lookups.wasm" "$package/"
 cp -r "$web/licences" "$package/licences"
 # One source of the functions: the CommonJS module is the ES module's text with its two exports

@@ -168,6 +168,8 @@ enum class Text : std::int32_t {
     TypingState,
     PlateCharacters,
     Release,
+    ProblemPhrase, // index 0, no problem: empty
+    PlateKey,
 };
 
 [[clang::minsize]] std::string_view typingStateName(TypingState state)
@@ -246,6 +248,10 @@ __attribute__((export_name("tvp_text"), minsize)) std::int32_t tvp_text(std::int
         return i == 0 ? out(plateCharacters()) : -1;
     case Text::Release:
         return i == 0 ? out(std::u16string_view(u"" TAVELNOR_RELEASE)) : -1;
+    case Text::ProblemPhrase:
+        return i < kPlateProblems ? out(problemPhrase(PlateProblem(i))) : -1;
+    case Text::PlateKey:
+        return i < plateKeys().size() ? out(plateKeys()[i]) : -1;
     }
     return -1;
 }
@@ -299,17 +305,37 @@ __attribute__((export_name("tvp_place"), minsize)) std::int32_t tvp_place(std::i
     return units < 0 ? out(std::u16string_view()) : outLines(placeAnswer(text(units)));
 }
 
-// The text as typed so far: `next` in tvp_out() (its length returned), and in tvp_ints() the
-// state, the kind when whole (else -1), the problem and the index it starts at when impossible
-// (else -1, -1), and the lengths still reachable (bit n: n characters).
+// The text as typed so far. In tvp_out(): `next`, then the folded start. In tvp_ints(): the
+// state; the kind when whole (else -1); the problem and the refused character's first and end
+// index when impossible (else -1, -1, -1); the lengths still reachable (bit n: n characters);
+// the kinds still open (bit n: PlateKind n); the length of `next`; how many keys may come next and how many
+// keys come later; then the indices of those keys in plateKeys(), next's first. Returns the length of
+// tvp_out().
 __attribute__((export_name("tvp_typing"), minsize)) std::int32_t tvp_typing(std::int32_t units)
 {
     const Typing typed = typing(text(units));
     const bool whole = typed.state == TypingState::Whole, impossible = typed.state == TypingState::Impossible;
-    g_ints = {std::int32_t(typed.state), whole ? std::int32_t(typed.reading.kind) : -1,
-              impossible ? std::int32_t(typed.problem) : -1, impossible ? std::int32_t(typed.from) : -1,
-              std::int32_t(typed.lengths)};
-    return out(typed.next);
+    g_ints = {std::int32_t(typed.state),
+              whole ? std::int32_t(typed.reading.kind) : -1,
+              impossible ? std::int32_t(typed.problem) : -1,
+              impossible ? std::int32_t(typed.from) : -1,
+              impossible ? std::int32_t(typed.to) : -1,
+              std::int32_t(typed.lengths),
+              std::int32_t(typed.kinds),
+              std::int32_t(typed.next.size()),
+              0,
+              0};
+    for (const PlateKeySet *set : {&typed.keys, &typed.later}) {
+        const std::size_t before = g_ints.size();
+        for (std::size_t i = 0; i < plateKeys().size(); ++i) {
+            if (set->has(i))
+                g_ints.push_back(std::int32_t(i));
+        }
+        g_ints[set == &typed.keys ? 8 : 9] = std::int32_t(g_ints.size() - before);
+    }
+    g_out = typed.next;
+    g_out += typed.folded;
+    return std::int32_t(g_out.size());
 }
 
 // The display form of a whole plate; -1 for any other text.

@@ -1,5 +1,6 @@
-// The keyboard's demo page: the element in a form, what the form would submit (read through
-// FormData: the page's policy sends no form anywhere) and the element's reading as it changes.
+// The keyboard's demo page: the element in a form beside other fields (as a sheet, and inline), what
+// the form would submit (read through FormData: the page's policy sends no form anywhere) and the
+// first element's reading as it changes.
 import './keyboard.mjs';
 
 const form = document.getElementById('demo');

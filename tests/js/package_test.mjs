@@ -239,7 +239,7 @@ test('tavelnor/core loads the module from an address, a Response, bytes or a com
 });
 
 test('the files a browser loads, the keyboard included, take at most 40 KB with gzip', () => {
-    const files = ['index.browser.mjs', 'core.mjs', 'lookups.wasm', 'keyboard.mjs', 'keyboard.css'];
+    const files = ['index.browser.mjs', 'core.mjs', 'lookups.wasm', 'keyboard.mjs'];
     const sizes = Object.fromEntries(files.map((f) => [f, gzipSync(readFileSync(join(dir, f))).length]));
     const total = Object.values(sizes).reduce((a, b) => a + b, 0);
     console.log('gzip sizes:', JSON.stringify(sizes), 'total', total);

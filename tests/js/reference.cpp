@@ -83,6 +83,18 @@ std::string reading(const lookup::PlateReport &report)
     return out;
 }
 
+// The texts of a set of keys, in plateKeys()' order.
+std::vector<std::u16string_view> keys(const lookup::PlateKeySet &set)
+{
+    std::vector<std::u16string_view> out;
+    const auto all = lookup::plateKeys();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (set.has(i))
+            out.push_back(all[i]);
+    }
+    return out;
+}
+
 std::string typing(std::u16string_view text)
 {
     const lookup::Typing t = lookup::typing(text);
@@ -104,10 +116,29 @@ std::string typing(std::u16string_view text)
     }
     out += "],\"kind\":";
     out += nullOr(whole, json(lookup::kindCode(t.reading.kind)));
+    out += ",\"kinds\":[";
+    for (std::size_t n = 0, listed = 0; n < lookup::kPlateKinds; ++n) {
+        if (!(t.kinds >> n & 1))
+            continue;
+        if (listed++)
+            out += ',';
+        out += json(lookup::kindCode(lookup::PlateKind(n)));
+    }
+    out += "]";
     out += ",\"from\":";
     out += nullOr(impossible, std::to_string(t.from));
     out += ",\"problem\":";
     out += nullOr(impossible, json(lookup::problemCode(t.problem)));
+    out += ",\"folded\":";
+    out += json(t.folded);
+    out += ",\"refused\":";
+    out += nullOr(impossible, json(text.substr(t.from, t.to - t.from)));
+    out += ",\"reason\":";
+    out += nullOr(impossible, json(lookup::problemPhrase(t.problem)));
+    out += ",\"keys\":";
+    out += jsonLines(keys(t.keys));
+    out += ",\"later\":";
+    out += jsonLines(keys(t.later));
     out += "}";
     return out;
 }

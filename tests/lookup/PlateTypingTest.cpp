@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 using lookup::PlateProblem;
 using lookup::typing;
@@ -37,6 +41,26 @@ std::string utf8(std::u16string_view text)
     return out;
 }
 
+// Keys as one text, each followed by a blank: all of them, or those of a set.
+std::string keys(std::span<const std::u16string_view> of)
+{
+    std::string out;
+    for (const std::u16string_view key : of)
+        out += utf8(key) + ' ';
+    return out;
+}
+
+std::string keys(const lookup::PlateKeySet &of)
+{
+    std::string out;
+    const auto all = lookup::plateKeys();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (of.has(i))
+            out += utf8(all[i]) + ' ';
+    }
+    return out;
+}
+
 std::uint32_t lengths(std::initializer_list<int> of)
 {
     std::uint32_t bits = 0;
@@ -52,6 +76,103 @@ TEST(PlateTyping, CharactersInOneOrder)
     EXPECT_EQ(utf8(lookup::plateCharacters()),
               utf8(std::u16string(kAbbreviations) +
                    u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789学挂警试超港澳领使应急民航"));
+}
+
+// A keyboard's keys: every character, and WJ, 民航 and 应急 where the first of them comes only
+// with the second (W is also a letter of its own; 应 and 民 never are).
+TEST(PlateTyping, KeysInOneOrder)
+{
+    EXPECT_EQ(keys(lookup::plateKeys()),
+              utf8(std::u16string(
+                  u"京 沪 津 冀 晋 蒙 辽 吉 黑 苏 浙 皖 闽 赣 鲁 豫 鄂 湘 粤 桂 琼 渝 川 贵 云 藏 陕 "
+                  u"甘 青 宁 新 A B C D E F G H I J K L M N O P Q R S T U V W WJ X Y Z 0 1 2 3 4 "
+                  u"5 6 7 8 9 学 挂 警 试 超 港 澳 领 使 应急 急 民航 航 ")));
+}
+
+// The keys that may come next, and those the plates still open hold after their first.
+TEST(PlateTyping, KeysThatMayCome)
+{
+    std::string abbreviations;
+    for (const char16_t c : kAbbreviations)
+        abbreviations += utf8(std::u16string_view(&c, 1)) + ' ';
+    struct
+    {
+        const char *name;
+        std::u16string_view text;
+        std::string keys;       // exactly, each followed by a blank
+        std::string laterHas;   // each of these words is among the later keys
+        std::string laterLacks; // none of these is
+    } const cases[] = {
+        {"nothing yet: a plate's first keys, WJ 应急 民航 as one key each", u"",
+         abbreviations + "B C E G H J K L N Q S V WJ Z 1 2 3 使 应急 民航 ",
+         "粤 A I O 0 9 学 港 澳 领 使 应急 急 航", "WJ 民航"},
+        {"W alone: the rest of its pair", u"W", "J ", "粤 0 X", "A 学 WJ"},
+        {"after 粤, W and J are letters", u"粤",
+         "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 0 1 2 3 4 5 6 7 8 9 ", "港 澳 学 应急 急",
+         "使 民航 航 WJ 粤"},
+        {"an emergency plate's 应急 after its four digits", u"京X2345",
+         "A B C D E F G H J K L M N P Q R S T U V W X Y Z 0 1 2 3 4 5 6 7 8 9 学 挂 警 试 超 领 应急 ",
+         "应急 急", "港 使"},
+        {"halfway through 应急", u"京X2345应", "急 ", "急", "学"},
+        {"halfway through 民航", u"民", "航 ", "航 A 0", "I O 使"},
+        {"embassy digits: 使 last", u"189001", "使 ", "使 0", "A 应急"},
+        {"a whole large new-energy plate: nothing more", u"粤B12345D", "", "D 0", "学"},
+        {"impossible: no key", u"京AI", "", "", "A 0"},
+    };
+    const auto words = [](const std::string &text) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = std::min(text.find(' ', at), text.size());
+            if (end > at)
+                out.push_back(text.substr(at, end - at));
+        }
+        return out;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const lookup::Typing t = typing(c.text);
+        EXPECT_EQ(keys(t.keys), c.keys);
+        const std::vector<std::string> later = words(keys(t.later));
+        const auto holds = [&later](const std::string &key) {
+            return std::find(later.begin(), later.end(), key) != later.end();
+        };
+        for (const std::string &key : words(c.laterHas))
+            EXPECT_TRUE(holds(key)) << key << " in " << keys(t.later);
+        for (const std::string &key : words(c.laterLacks))
+            EXPECT_FALSE(holds(key)) << key << " in " << keys(t.later);
+    }
+}
+
+// The kinds a text can still become: what tells a keyboard whether its eighth box is a
+// new-energy plate's.
+TEST(PlateTyping, KindsStillOpen)
+{
+    struct
+    {
+        std::u16string_view text;
+        std::string kinds; // codes, each followed by a blank
+    } const cases[] = {
+        {u"WJ", "armed-police "},
+        {u"使", "embassy "},
+        {u"1", "embassy "},
+        {u"V", "military "},
+        {u"民航", "civil-aviation "},
+        {u"粤B12345", "ordinary new-energy "},
+        {u"粤B12345D", "new-energy "},
+        {u"京X2345应", "emergency "},
+        {u"粤Z1234港", "hk-macau "},
+        {u"京AI", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(utf8(c.text));
+        const std::uint32_t kinds = typing(c.text).kinds;
+        std::string codes;
+        for (std::size_t n = 0; n < lookup::kPlateKinds; ++n) {
+            if (kinds >> n & 1)
+                codes += std::string(lookup::kindCode(lookup::PlateKind(n))) + ' ';
+        }
+        EXPECT_EQ(codes, c.kinds);
+    }
 }
 
 // Every valid plate of the reader's table, typed a code unit at a time: each character was
@@ -79,6 +200,15 @@ TEST(PlateTyping, EveryPrefixOfAValidPlate)
             const char32_t next = lookup::foldPlateChar(c.text[end]);
             if (next != lookup::kDropped) {
                 EXPECT_NE(t.next.find(char16_t(next)), std::u16string::npos) << "next: " << utf8(t.next);
+                // One key types it, alone or with the character after it.
+                const auto all = lookup::plateKeys();
+                std::size_t key = 0;
+                while (key < all.size() && !(t.keys.has(key) && all[key].front() == char16_t(next)))
+                    ++key;
+                ASSERT_LT(key, all.size()) << "keys: " << keys(t.keys);
+                if (all[key].size() == 2) {
+                    EXPECT_EQ(lookup::foldPlateChar(c.text[end + 1]), char32_t(all[key][1]));
+                }
             }
         }
     }
@@ -152,37 +282,67 @@ TEST(PlateTyping, WhereAndWhyItCannotBecomeAPlate)
     {
         const char *name;
         std::u16string_view text;
-        std::size_t from;
+        std::size_t from, to; // the refused character's code units
         PlateProblem problem;
+        std::u16string_view folded; // what was kept before it
     } const cases[] = {
-        {"a word", u"abc", 0, PlateProblem::NotAPlate},
-        {"a military plate's start, then no digit", u"hello", 2, PlateProblem::UnknownShape},
-        {"emoji first", u"😀粤B12345", 0, PlateProblem::NotAPlate},
-        {"I in the serial", u"京AI", 2, PlateProblem::LetterOOrI},
-        {"O after separators, counted as given", u"京 A·O", 4, PlateProblem::LetterOOrI},
-        {"a third letter", u"京ABCD", 4, PlateProblem::TooManyLetters},
-        {"a third letter, full width", u"京AＢ1ｃd", 5, PlateProblem::TooManyLetters},
-        {"港 outside 粤Z", u"京A1234港", 6, PlateProblem::HkMacauOutsideYueZ},
-        {"one digit too many", u"粤B123456", 7, PlateProblem::TooLong},
-        {"港 after a whole plate", u"粤B12345港", 7, PlateProblem::TooLong},
-        {"a letter where new-energy digits stand", u"粤BD1234X", 7, PlateProblem::UnknownShape},
-        {"a ninth character", u"粤B12345D1", 8, PlateProblem::TooLong},
-        {"the rest is not looked at", u"京AI😀\xD800", 2, PlateProblem::LetterOOrI},
-        {"a lone surrogate", std::u16string_view(u"粤B1\xDC00", 4), 3, PlateProblem::UnknownShape},
-        {"NUL", std::u16string_view(u"粤B\0", 3), 2, PlateProblem::UnknownShape},
-        {"a Chinese character no plate holds", u"粤B1234车", 6, PlateProblem::UnknownShape},
-        {"embassy digits without 使", u"1890012", 6, PlateProblem::NotAPlate},
-        {"WJ with a wrong last", u"WJ粤1006A", 7, PlateProblem::UnknownShape},
+        {"a word", u"abc", 0, 1, PlateProblem::NotAPlate, u""},
+        {"a military plate's start, then no digit", u"hello", 2, 3, PlateProblem::UnknownShape, u"HE"},
+        {"emoji first", u"😀粤B12345", 0, 2, PlateProblem::NotAPlate, u""},
+        {"I in the serial", u"京AI", 2, 3, PlateProblem::LetterOOrI, u"京A"},
+        {"O after separators, counted as given", u"京 A·O", 4, 5, PlateProblem::LetterOOrI, u"京A"},
+        {"a third letter", u"京ABCD", 4, 5, PlateProblem::TooManyLetters, u"京ABC"},
+        {"a third letter, full width", u"京AＢ1ｃd", 5, 6, PlateProblem::TooManyLetters, u"京AB1C"},
+        {"港 outside 粤Z", u"京A1234港", 6, 7, PlateProblem::HkMacauOutsideYueZ, u"京A1234"},
+        {"one digit too many", u"粤B123456", 7, 8, PlateProblem::TooLong, u"粤B12345"},
+        {"港 after a whole plate", u"粤B12345港", 7, 8, PlateProblem::TooLong, u"粤B12345"},
+        {"a letter where new-energy digits stand", u"粤BD1234X", 7, 8, PlateProblem::UnknownShape,
+         u"粤BD1234"},
+        {"a ninth character", u"粤B12345D1", 8, 9, PlateProblem::TooLong, u"粤B12345D"},
+        {"the rest is not looked at", u"京AI😀\xD800", 2, 3, PlateProblem::LetterOOrI, u"京A"},
+        {"a lone surrogate", std::u16string_view(u"粤B1\xDC00", 4), 3, 4, PlateProblem::UnknownShape,
+         u"粤B1"},
+        {"NUL", std::u16string_view(u"粤B\0", 3), 2, 3, PlateProblem::UnknownShape, u"粤B"},
+        {"a Chinese character no plate holds", u"粤B1234车", 6, 7, PlateProblem::UnknownShape, u"粤B1234"},
+        {"embassy digits without 使", u"1890012", 6, 7, PlateProblem::NotAPlate, u"189001"},
+        {"emoji after the office letter", u"粤B😀1", 2, 4, PlateProblem::UnknownShape, u"粤B"},
+        {"WJ with a wrong last", u"WJ粤1006A", 7, 8, PlateProblem::UnknownShape, u"WJ粤1006"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const lookup::Typing t = typing(c.text);
         EXPECT_EQ(t.state, TypingState::Impossible);
         EXPECT_EQ(t.from, c.from);
+        EXPECT_EQ(t.to, c.to);
+        EXPECT_EQ(utf8(t.folded), utf8(c.folded));
         EXPECT_EQ(lookup::problemCode(t.problem), lookup::problemCode(c.problem));
         EXPECT_TRUE(t.next.empty());
+        EXPECT_TRUE(t.keys.empty());
+        EXPECT_TRUE(t.later.empty());
         EXPECT_EQ(t.lengths, 0u);
         EXPECT_FALSE(t.reading.valid());
+    }
+}
+
+// Folded as a keyboard's keys type it: full width and lower case to the letters and digits,
+// separators dropped, the characters of a pair kept as they are.
+TEST(PlateTyping, FoldedAsKeysTypeIt)
+{
+    struct
+    {
+        std::u16string_view text, folded;
+    } const cases[] = {
+        {u"", u""},
+        {u" ·\u3000", u""},
+        {u"粤ｂ·１２３４５", u"粤B12345"},
+        {u"ｗj 粤1006x", u"WJ粤1006X"},
+        {u"京X2345应", u"京X2345应"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(utf8(c.text));
+        const lookup::Typing t = typing(c.text);
+        EXPECT_NE(t.state, TypingState::Impossible);
+        EXPECT_EQ(utf8(t.folded), utf8(c.folded));
     }
 }
 

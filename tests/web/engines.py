@@ -88,8 +88,8 @@ class Browser:
 
 
 # press()'s key names as Selenium sends them; characters go as they are.
-SELENIUM_KEYS = {"Backspace": Keys.BACKSPACE, "Enter": Keys.ENTER, "Tab": Keys.TAB, "Control": Keys.CONTROL,
-                 "Shift": Keys.SHIFT}
+SELENIUM_KEYS = {"Backspace": Keys.BACKSPACE, "Enter": Keys.ENTER, "Escape": Keys.ESCAPE, "Tab": Keys.TAB,
+                 "Control": Keys.CONTROL, "Shift": Keys.SHIFT}
 
 
 class SeleniumBrowser(Browser):

@@ -14,8 +14,7 @@ from webpage import WEB_DIR, Server, check, chromium, errors, finish, memo, open
 PAGE = ["index.html", "page.css", "errors.js", "page.js", "lookups.wasm", "manifest.webmanifest", "sw.js"]
 IMAGES = ["icon-192.png", "icon-512.png"]
 # The keyboard's demo page and the package's files it loads: beside the page, not part of it.
-KEYBOARD = ["keyboard.html", "keyboard-demo.mjs", "keyboard-demo.css", "keyboard.mjs", "keyboard.css",
-            "index.browser.mjs", "core.mjs"]
+KEYBOARD = ["keyboard.html", "keyboard-demo.mjs", "keyboard-demo.css", "keyboard.mjs", "index.browser.mjs", "core.mjs"]
 RELEASE = os.environ["TAVELNOR_EXPECTED_RELEASE"]
 JING_A = ["京A北京市（京）北京市"]
 

@@ -2,8 +2,8 @@
 """Screenshots of the web page for the README: in Chromium on a phone (360 x 640 CSS px at 2x)
 after 粤 and B, and at desktop size after 青岛; in WebKit and Firefox at 360 x 640 CSS px after
 粤 and B, chosen with clicks; keyboard-phone.png, the keyboard's demo page in Chromium on a phone
-after 粤B12345 typed with its keys. Then, in each engine at phone size (360 x 640) and desktop size
-(1280 x 800), web-ENGINE-SIZE-plate.png (#粤BD12345, a whole plate with its kind) and
+after a tap on its boxes and 粤B12345 typed with its keys. Then, in each engine at phone size
+(360 x 640) and desktop size (1280 x 800), web-ENGINE-SIZE-plate.png (#粤BD12345, a whole plate with its kind) and
 web-ENGINE-SIZE-message.png (a message with two plates pasted into the place box; typed in
 Firefox, whose script-made paste events carry no text). Each of those stops the script if the
 page shows other lines than it must, or is wider than the size asked for. Run with the environment the
@@ -46,19 +46,28 @@ def save(driver, path):
 
 
 def keyboard_shot(driver, server, out):
-    """The keyboard's demo page after 粤B12345 tapped on its keys: a whole plate that may take an
-    eighth character, with its reading."""
+    """The keyboard's demo page after a tap on its boxes and 粤B12345 tapped on its keys: the pad
+    open, a whole plate that may take an eighth character, with its reading."""
     phone(driver)
     open_page(driver, server.url + "keyboard.html")
+
+    def tap_at(x, y):
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    tap_at(*driver.execute_script("""
+        const r = document.getElementById('plate').shadowRoot.querySelector('[part~="boxes"]').getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];"""))
+    wait_until(driver, """
+        const keys = document.getElementById('plate').shadowRoot.querySelector('[part~="keys"]');
+        return keys.getClientRects().length > 0 && keys.getAnimations().length === 0;""", "the pad opened")
     for key in "粤B12345":
         tap_key = """
             const button = document.getElementById('plate').shadowRoot
                 .querySelector(`[data-page]:not([hidden]) button[data-key="${arguments[0]}"]`);
             const r = button.getBoundingClientRect();
             return [r.left + r.width / 2, r.top + r.height / 2];"""
-        x, y = driver.execute_script(tap_key, key)
-        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        tap_at(*driver.execute_script(tap_key, key))
     value = driver.execute_script("return document.getElementById('plate').value")
     if value != "粤B12345":
         sys.exit(f"the keyboard's keys typed {value!r}, not 粤B12345")

@@ -52,10 +52,14 @@ ANSWERS = {
     "typing 京A1234": [("partial", lambda a: a["state"] == "partial"), has("next", "学挂警"),
                       lacks("next", "港澳")],
     # A whole ordinary plate may still grow into a large new-energy one.
-    "typing 粤B12345": {"state": "whole", "next": "ABCDEFGHJK", "lengths": [7, 8], "kind": "ordinary", "from": None,
-                       "problem": None},
-    "typing 京AI": {"state": "impossible", "next": "", "lengths": [], "kind": None, "from": 2,
-                   "problem": "letter-o-or-i"},
+    "typing 粤B12345": {"state": "whole", "next": "ABCDEFGHJK", "lengths": [7, 8], "kind": "ordinary",
+                       "kinds": ["ordinary", "new-energy"], "from": None, "problem": None, "folded": "粤B12345",
+                       "refused": None, "reason": None, "keys": list("ABCDEFGHJK"),
+                       "later": list("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")},
+    # The start kept, the character refused and why, in the reader's words.
+    "typing 京AI": {"state": "impossible", "next": "", "lengths": [], "kind": None, "kinds": [], "from": 2,
+                   "problem": "letter-o-or-i", "folded": "京A", "refused": "I", "reason": "序号不用字母O和I（可能是0和1）",
+                   "keys": [], "later": []},
     "formatPlate 粤b 12345": "粤B·12345",
     "formatPlate xyz": None,
     "plateCharacters": [("starts with the abbreviations", lambda a: a.startswith(ABBREVIATIONS)),

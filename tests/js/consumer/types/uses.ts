@@ -58,6 +58,12 @@ const lengths: readonly number[] = typed.lengths;
 const typedKind: string | null = typed.kind;
 const from: number | null = typed.from;
 const typedProblem: string | null = typed.problem;
+const kept: string = typed.folded;
+const refused: string | null = typed.refused;
+const reason: string | null = typed.reason;
+const keys: string[] = typed.keys;
+const later: string[] = typed.later;
+const openKinds: string[] = typed.kinds;
 // @ts-expect-error: one of three states
 const partialOnly: 'partial' = typed.state;
 // @ts-expect-error: from is null unless the text cannot become a plate
