@@ -13,6 +13,7 @@ from bundlers import BUNDLERS, WEB_TESTS, check, finish, site
 
 sys.path.insert(0, WEB_TESTS)
 from engines import engine, wait_until  # noqa: E402 - the web tests' folder first
+from selenium.common.exceptions import WebDriverException  # noqa: E402
 from webpage import Server  # noqa: E402
 
 # What app/main.mjs shows, written out: tavelnor-lookup's answers for the same plates.
@@ -65,7 +66,11 @@ def styled(look):
 
 def check_app(browser, url, what):
     """Opens the app at url and checks what it shows; what names the engine and build."""
-    browser.get(url)
+    try:
+        browser.get(url)
+    except (WebDriverException, RuntimeError) as error:  # Selenium's engines, and Firefox's driver
+        check(False, f"{what}: the page opened: {str(error).splitlines()[0]}")
+        return
     try:
         done = wait_until(browser, DONE, f"{what}: the app answered or failed")
     except TimeoutError:
