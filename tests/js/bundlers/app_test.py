@@ -9,12 +9,10 @@ import json
 import os
 import sys
 
-from bundlers import BUNDLERS, WEB_TESTS, check, finish, site
-
-sys.path.insert(0, WEB_TESTS)
-from engines import engine, wait_until  # noqa: E402 - the web tests' folder first
-from selenium.common.exceptions import WebDriverException  # noqa: E402
-from webpage import Server  # noqa: E402
+from bundlers import BUNDLERS, check, finish, site
+from engines import engine, wait_until  # noqa: E402 - bundlers put the web tests' folder first
+from selenium.common.exceptions import WebDriverException
+from webpage import Server
 
 # What app/main.mjs shows, written out: tavelnor-lookup's answers for the same plates.
 EXPECTED = {

@@ -59,7 +59,9 @@ class DevServer:
 def main():
     server = DevServer()
     try:
-        if check(server.url is not None, "vite's dev server started" + ("" if server.url else ":\n" + "".join(server.said))):
+        started = check(server.url is not None,
+                        "vite's dev server started" + ("" if server.url else ":\n" + "".join(server.said)))
+        if started:
             with engine("chromium") as browser:
                 check_app(browser, server.url, "chromium, vite's dev server")
     finally:
