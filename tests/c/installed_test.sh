@@ -27,10 +27,11 @@ answers() { # WHAT GOT
     [[ $2 == "$expected" ]] || fail "$1 answered 粤BD12345 with '$2', not '$expected'"
 }
 
-# The run-time part holds the library and its SONAME's link, nothing more.
+# The run-time part holds the library and its SONAME's link, and the package's copyright and
+# changelog, nothing more.
 run_logged "$work/runtime.log" "$cmake" --install "$build" --prefix "$work/runtime" --component libtavelnor1
 runtime=$(cd "$work/runtime" && find . -type f -o -type l | sed 's|.*/||' | sort | tr '\n' ' ')
-[[ $runtime == 'libtavelnor.so.1 libtavelnor.so.1.0.0 ' ]] ||
+[[ $runtime == 'changelog.gz copyright libtavelnor.so.1 libtavelnor.so.1.0.0 ' ]] ||
     fail "the libtavelnor1 component installs: $runtime"
 
 for component in libtavelnor1 libtavelnor-dev; do
