@@ -44,11 +44,16 @@ ROWS = [
 
 
 def batches(column, schema=None):
-    return list(pa.RecordBatchReader.from_stream(column, schema=schema))
+    chunks = list(pa.RecordBatchReader.from_stream(column, schema=schema))
+    for chunk in chunks:
+        chunk.validate(full=True)
+    return chunks
 
 
 def rows(column):
-    return pa.RecordBatchReader.from_stream(column).read_all().to_pylist()
+    table = pa.RecordBatchReader.from_stream(column).read_all()
+    table.validate(full=True)
+    return table.to_pylist()
 
 
 def test_a_list_with_none_gives_a_row_for_each_and_a_row_of_nulls_for_none():
@@ -61,11 +66,29 @@ def test_a_list_with_none_gives_a_row_for_each_and_a_row_of_nulls_for_none():
 def test_each_arrow_string_type_is_read(type_):
     array = pa.array(TEXTS, type_)
     assert rows(tavelnor.read_plates(array)) == ROWS
+    assert rows(tavelnor.read_plates(array, dictionary=False)) == ROWS
     assert rows(tavelnor.read_plates(array.slice(2, 3))) == ROWS[2:5]
     assert rows(tavelnor.read_plates(pa.chunked_array([array[:3], array[3:]]))) == ROWS
     assert rows(tavelnor.read_plates(pa.table({"plate": array}))) == ROWS
     assert rows(tavelnor.read_plates(pa.record_batch({"plate": array}).slice(1))) == ROWS[1:]
     assert rows(tavelnor.read_plates(array.dictionary_encode())) == ROWS
+
+
+def test_a_column_of_views_gets_its_texts_back_as_views():
+    # Polars hands its strings over as views, and takes views back without a copy.
+    views = pa.array(TEXTS, pa.string_view())
+    [chunk] = batches(tavelnor.read_plates(views))
+    assert chunk.schema.field("query").type == pa.string_view()
+    assert chunk.schema.field("kind").type == pa.dictionary(pa.int8(), pa.string_view())
+    assert chunk.schema.field("lines").type == pa.large_list(pa.string_view())
+    [plain] = batches(tavelnor.read_plates(views, dictionary=False))
+    assert plain.schema.field("province_name").type == pa.string_view()
+    [found] = batches(tavelnor.find_plates_in(views))
+    assert found.schema.field("plate").type == pa.string_view()
+    for other in (pa.array(TEXTS), pa.array(TEXTS, pa.large_string()), TEXTS):
+        [chunk] = batches(tavelnor.read_plates(other))
+        assert chunk.schema.field("query").type == pa.string()
+        assert chunk.schema.field("lines").type == pa.list_(pa.string())
 
 
 def test_an_array_handed_over_as_an_array_alone_is_read():
