@@ -202,6 +202,18 @@ PLAIN = pa.schema(
 )
 
 
+def test_rows_read_on_several_threads_are_the_rows_read_on_one():
+    texts = [TEXTS[i % 7] if TEXTS[i % 7] is None or i % 3 else TEXTS[i % 7] + str(i % 10) for i in range(30000)]
+    for values in (texts, pa.array(texts), pa.array(texts, pa.string_view())):
+        one = rows(tavelnor.read_plates(values, threads=1))
+        assert rows(tavelnor.read_plates(values, threads=3)) == one
+        assert one[21:23] == [row("粤B123451", None, "too-long", "粤", "广东省", GUANGDONG_B), NULL_ROW]
+    with pytest.raises(ValueError, match="read_plates: threads must be from 1 to 1024"):
+        tavelnor.read_plates(texts, threads=0)
+    with pytest.raises(TypeError, match="find_plates_in: threads must be an int or None"):
+        tavelnor.find_plates_in(texts, threads=1.5)
+
+
 def test_the_plain_form_has_strings_where_dictionaries_were():
     plain = tavelnor.read_plates(TEXTS, dictionary=False)
     assert plain.dictionary is False
