@@ -68,7 +68,8 @@ def test_each_arrow_string_type_is_read(type_):
     assert rows(tavelnor.read_plates(array)) == ROWS
     assert rows(tavelnor.read_plates(array, dictionary=False)) == ROWS
     assert rows(tavelnor.read_plates(array.slice(2, 3))) == ROWS[2:5]
-    assert rows(tavelnor.read_plates(pa.chunked_array([array[:3], array[3:]]))) == ROWS
+    # Chunks made apart, each with buffers of its own.
+    assert rows(tavelnor.read_plates(pa.chunked_array([pa.array(TEXTS[:3], type_), pa.array(TEXTS[3:], type_)]))) == ROWS
     assert rows(tavelnor.read_plates(pa.table({"plate": array}))) == ROWS
     assert rows(tavelnor.read_plates(pa.record_batch({"plate": array}).slice(1))) == ROWS[1:]
     assert rows(tavelnor.read_plates(array.dictionary_encode())) == ROWS
