@@ -113,7 +113,6 @@ struct PlateChunk
     // What the views of the query point into: arrays handed over, kept while the chunk is; and
     // for the last of them, its buffers' indices among the query's.
     std::vector<std::shared_ptr<const void>> inputs;
-    const void *remapFor = nullptr;
     std::vector<std::int32_t> remap;
 
     std::size_t rows() const noexcept { return facts.size(); }

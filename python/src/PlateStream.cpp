@@ -243,9 +243,10 @@ private:
             }
         } else if (query.asViews && arrowChunk->views()) {
             // The column's own views, pointing into its own buffers, which the chunk keeps.
-            if (chunk.remapFor != arrowChunk) {
+            // (The array held tells one input chunk from the next: a new chunk's view may be
+            // made where the last one's was.)
+            if (chunk.inputs.empty() || chunk.inputs.back() != m_run.array) {
                 chunk.inputs.push_back(m_run.array);
-                chunk.remapFor = arrowChunk;
                 chunk.remap.clear();
                 for (std::int64_t b = 0; b < arrowChunk->viewBufferCount(); ++b)
                     chunk.remap.push_back(
