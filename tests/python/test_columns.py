@@ -5,6 +5,7 @@ they read."""
 
 import ctypes
 import threading
+import time
 
 import pyarrow as pa
 import pytest
@@ -319,8 +320,9 @@ class ArrowArrayStream(ctypes.Structure):
 
 def test_the_gil_is_let_go_while_a_chunk_is_read():
     # get_next is called the way a consumer holding the GIL calls it (PYFUNCTYPE keeps the GIL
-    # over the call): a Python thread can only count meanwhile if the reader lets the GIL go.
-    column = tavelnor.find_plates_in(pa.array(["的" * 200 + "粤B12345"] * 65536))
+    # over the call). Another thread notes the time as often as it can run: held over the call,
+    # the GIL would let it run only at the call's very ends.
+    column = tavelnor.find_plates_in(["的" * 1000 + "粤B12345"] * 65536)
     capsule = column.__arrow_c_stream__()
     get_pointer = ctypes.pythonapi.PyCapsule_GetPointer
     get_pointer.restype = ctypes.c_void_p
@@ -328,24 +330,26 @@ def test_the_gil_is_let_go_while_a_chunk_is_read():
     address = get_pointer(capsule, b"arrow_array_stream")
     stream = ArrowArrayStream.from_address(address)
     get_next = ctypes.PYFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(ArrowArray))(stream.get_next)
+    chunk = ArrowArray()
 
-    counted = [0]
+    times = []
     stop = threading.Event()
 
-    def count():
+    def note():
         while not stop.is_set():
-            counted[0] += 1
+            times.append(time.perf_counter())
+            time.sleep(0.0002)  # lets the GIL go, and waits for it again
 
-    counter = threading.Thread(target=count)
-    counter.start()
+    noter = threading.Thread(target=note)
+    noter.start()
     try:
-        chunk = ArrowArray()
-        before = counted[0]
-        assert get_next(address, ctypes.byref(chunk)) == 0
-        after = counted[0]
+        start = time.perf_counter()
+        status = get_next(address, ctypes.byref(chunk))
+        end = time.perf_counter()
     finally:
         stop.set()
-        counter.join()
-    assert chunk.length == 65536
+        noter.join()
+    assert status == 0 and chunk.length == 65536
     ctypes.PYFUNCTYPE(None, ctypes.POINTER(ArrowArray))(chunk.release)(ctypes.byref(chunk))
-    assert after > before
+    assert end - start > 0.1
+    assert any(start + 0.03 < t < end - 0.03 for t in times)
