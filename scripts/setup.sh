@@ -36,7 +36,8 @@ fuzz_packages=(clang libclang-rt-dev)
 # page 936) and the clipboard tool the Wine tests read answers with; the web page's browsers
 # and their drivers: Chromium's, WebKitGTK's (with the GObject bindings the tests' one-window
 # WebKit browser is written with) and Firefox ESR (driven by puppeteer-core from npm), and
-# Selenium. Like the rest of this set they install while Qt for Windows builds (scripts/test.sh).
+# Selenium; Debian's Python's venv module and headers, for the Python package's venv and its
+# build. Like the rest of this set they install while Qt for Windows builds (scripts/test.sh).
 test_packages=(
     "${windows_qt_packages[@]}"
     "${fuzz_packages[@]}" clang-format
@@ -49,6 +50,7 @@ test_packages=(
     nsis wine64 locales xclip zip unzip
     chromium chromium-driver python3-selenium
     webkit2gtk-driver gir1.2-webkit2-4.1 gir1.2-gtk-3.0 python3-gi firefox-esr
+    python3-venv python3-dev
 )
 # The web page's tests fetch axe-core and puppeteer-core with npm by their lockfile, and the
 # JavaScript package's tests TypeScript and esbuild by theirs (tests/js/consumer); the package's
