@@ -70,9 +70,9 @@ new-energy None 广东省 粤B广东省（粤）深圳市 small True
 粤B·12345 None
 True
 impossible '' () None 2 letter-o-or-i
-PyCapsule PyCapsule
-PyCapsule PyCapsule
-PyCapsule PyCapsule
+PyCapsule PyCapsule True
+PyCapsule PyCapsule True
+PyCapsule PyCapsule True
 {release}
 bytes_for_a_text refused: TypeError
 a_reading_changed refused: AttributeError

@@ -1,6 +1,6 @@
 """pandas: a frame's plate column read into new columns, as the README shows it, for each way
-pandas holds strings: Python objects with None, its str dtype (Arrow-backed, NaN for missing) and
-string[pyarrow] (pd.NA). Each row gets the kind, problem and regions tavelnor-lookup --json gives
+pandas holds strings: Python objects with None, its str dtype (Arrow-backed, NaN for missing),
+string[pyarrow] (pd.NA) and a categorical (an Arrow dictionary). Each row gets the kind, problem and regions tavelnor-lookup --json gives
 the same plate, and a missing plate gets missing answers."""
 import json
 import subprocess
@@ -30,7 +30,7 @@ def plain(value):
     return value.item() if isinstance(value, np.generic) else value
 
 
-DTYPES = {"object": object, "str": "str", "string[pyarrow]": "string[pyarrow]"}
+DTYPES = {"object": object, "str": "str", "string[pyarrow]": "string[pyarrow]", "category": "category"}
 
 
 @pytest.mark.parametrize("dtype", DTYPES)
@@ -42,6 +42,14 @@ def test_new_columns_from_a_plate_column(dtype, expected):
     # The plate column stands for the query; a missing plate has every answer missing.
     got = [dict(zip(FIELDS, map(plain, row))) for row in df[["plate", *FIELDS[1:]]].itertuples(index=False)]
     assert first_difference(got, expected) is None
+
+
+def test_a_value_that_is_not_a_string_in_an_object_column_is_a_type_error_naming_its_row():
+    # pandas cannot make an Arrow string column of it; read as the values it holds, the int is
+    # found where it is.
+    df = pd.DataFrame({"plate": pd.Series(["粤B12345", None, "京A12345", 12345, "WJ粤1006X"], dtype=object)})
+    with pytest.raises(TypeError, match=r"\b3\b"):
+        tavelnor.read_plates(df["plate"])
 
 
 def test_pandas_hands_its_columns_over_through_arrow():

@@ -21,11 +21,13 @@ def answers(df: pl.DataFrame):
     return df.select(FIELDS).to_arrow()
 
 
-def test_read_plates_unnested_into_columns(expected):
-    df = pl.DataFrame({"plate": VALUES})
+@pytest.mark.parametrize("dtype", [pl.String, pl.Categorical], ids=str)
+def test_read_plates_unnested_into_columns(dtype, expected):
+    df = pl.DataFrame({"plate": pl.Series(VALUES, dtype=dtype)})
     read = pl.from_arrow(tavelnor.read_plates(df["plate"]))
     df = df.with_columns(read.struct.unnest())
     assert df.columns == ["plate", *FIELDS]
+    assert len(df) == len(VALUES)
     # Kind, problem and province keep their dictionaries as Polars' categoricals.
     assert all(df.schema[f] == pl.Categorical for f in ("kind", "problem", "province"))
     assert table_difference(answers(df), expected) is None

@@ -17,7 +17,7 @@ SizeCode = Literal["small", "large"]
 StateCode = Literal["whole", "partial", "impossible"]
 
 
-def reading_fields(r: PlateReading) -> str:
+def reading_fields(r: PlateReading | FoundPlate) -> str:
     assert_type(r.query, str)
     assert_type(r.kind, KindCode | None)
     assert_type(r.valid, bool)
@@ -78,7 +78,8 @@ column = tavelnor.read_plates(["粤B12345", None, "WJ粤1006X"])
 plain = tavelnor.read_plates(iter(["粤B12345"]), dictionary=False)
 found_in = tavelnor.find_plates_in(["粤B12345和京A12345", None], dictionary=False)
 for c in (column, plain, found_in):
-    print(type(c.__arrow_c_stream__()).__name__, type(c.__arrow_c_schema__()).__name__)
+    # A notebook shows a column by its repr.
+    print(type(c.__arrow_c_stream__()).__name__, type(c.__arrow_c_schema__()).__name__, bool(assert_type(repr(c), str)))
 
 print(assert_type(tavelnor.__version__, str))
 
