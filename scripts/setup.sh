@@ -56,7 +56,6 @@ test_packages=(
     nsis wine64 locales xclip zip unzip
     chromium chromium-driver python3-selenium
     webkit2gtk-driver gir1.2-webkit2-4.1 gir1.2-gtk-3.0 python3-gi firefox-esr
-    python3-venv python3-dev
 )
 # The web page's tests fetch axe-core and puppeteer-core with npm by their lockfile, and the
 # JavaScript package's tests TypeScript and esbuild by theirs (tests/js/consumer); the package's
