@@ -7,6 +7,7 @@
 #include "ArrowC.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,7 @@ public:
     // A value that ends `end` bytes into data() (after the last one's end).
     void pushEnd(std::size_t end) { m_offsets.push_back(std::int32_t(end)); }
     std::string &data() noexcept { return m_data; }
+    const std::string &data() const noexcept { return m_data; }
     std::size_t rows() const noexcept { return m_offsets.size() - 1; }
     std::size_t dataBytes() const noexcept { return m_data.size(); }
     ArraySpec spec(const Bitmap *validity = nullptr) const
@@ -81,6 +83,120 @@ public:
 private:
     std::vector<std::int32_t> m_offsets{0};
     std::string m_data;
+};
+
+// utf8_view: 16 bytes a value, its length then the bytes themselves when they fit in the other
+// twelve, else their first four, a data buffer's index and where they start in it. The data
+// buffers are others' (a column handed over, the fixed texts here) or the column's own, for
+// what it copies.
+class ViewColumn
+{
+public:
+    struct View
+    {
+        std::int32_t length;
+        char bytes[12]; // inline, or a prefix of four, the buffer (int32) and the offset (int32)
+    };
+    static_assert(sizeof(View) == 16);
+
+    void reserve(std::size_t rows) { m_views.reserve(rows); }
+    std::size_t rows() const noexcept { return m_views.size(); }
+    // A text of the column's own: copied when longer than twelve bytes.
+    void push(std::string_view text)
+    {
+        if (text.size() <= 12) {
+            m_views.push_back(inlineView(text));
+            return;
+        }
+        if (m_own < 0) {
+            m_own = std::int32_t(m_buffers.size());
+            m_buffers.push_back(nullptr); // its address is settled when the column is handed over
+            m_sizes.push_back(0);
+        }
+        m_views.push_back(pointingView(text, m_own, std::int32_t(m_data.size())));
+        m_data.append(text);
+    }
+    // A text that lies in one of the buffers, at `offset`.
+    void pushIn(std::string_view text, std::int32_t buffer, std::int32_t offset)
+    {
+        m_views.push_back(text.size() <= 12 ? inlineView(text) : pointingView(text, buffer, offset));
+    }
+    // A view as another column has it, its buffer index made this column's.
+    void pushView(const char *raw, const std::int32_t *bufferOf)
+    {
+        View v;
+        std::memcpy(&v, raw, sizeof v);
+        if (v.length > 12) {
+            std::int32_t buffer;
+            std::memcpy(&buffer, v.bytes + 4, 4);
+            buffer = bufferOf[buffer];
+            std::memcpy(v.bytes + 4, &buffer, 4);
+        }
+        m_views.push_back(v);
+    }
+    void pushNull() { m_views.push_back(View{0, {}}); }
+    // Views made elsewhere, as they are.
+    void pushRaw(const void *views, std::size_t count)
+    {
+        if (count == 1) {
+            View v;
+            std::memcpy(&v, views, sizeof v);
+            m_views.push_back(v);
+            return;
+        }
+        const std::size_t at = m_views.size();
+        m_views.resize(at + count);
+        if (count)
+            std::memcpy(m_views.data() + at, views, count * sizeof(View));
+    }
+    const void *rawViews() const noexcept { return m_views.data(); }
+    // Makes a buffer of another's one of this column's; its index.
+    std::int32_t buffer(const char *data, std::int64_t size)
+    {
+        m_buffers.push_back(data);
+        m_sizes.push_back(size);
+        return std::int32_t(m_buffers.size() - 1);
+    }
+    std::size_t ownBytes() const noexcept { return m_data.size(); }
+
+    ArraySpec spec(const Bitmap *validity = nullptr)
+    {
+        if (m_own >= 0) {
+            m_buffers[std::size_t(m_own)] = m_data.data();
+            m_sizes[std::size_t(m_own)] = std::int64_t(m_data.size());
+        }
+        ArraySpec spec{std::int64_t(m_views.size()),
+                       validity ? validity->zeros : 0,
+                       {validity ? validity->validity() : nullptr, m_views.data()},
+                       {},
+                       {}};
+        for (const char *data : m_buffers)
+            spec.buffers.push_back(data);
+        spec.buffers.push_back(m_sizes.data());
+        return spec;
+    }
+
+private:
+    static View inlineView(std::string_view text)
+    {
+        View v{std::int32_t(text.size()), {}};
+        std::memcpy(v.bytes, text.data(), text.size());
+        return v;
+    }
+    static View pointingView(std::string_view text, std::int32_t buffer, std::int32_t offset)
+    {
+        View v{std::int32_t(text.size()), {}};
+        std::memcpy(v.bytes, text.data(), 4);
+        std::memcpy(v.bytes + 4, &buffer, 4);
+        std::memcpy(v.bytes + 8, &offset, 4);
+        return v;
+    }
+
+    std::vector<View> m_views;
+    std::vector<const char *> m_buffers;
+    std::vector<std::int64_t> m_sizes;
+    std::string m_data;
+    std::int32_t m_own = -1;
 };
 
 template <typename T> ArraySpec numberSpec(const std::vector<T> &values, const Bitmap *validity = nullptr)

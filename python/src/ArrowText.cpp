@@ -78,6 +78,7 @@ void TextChunk::Strings::read(StringType t, const ArrowArray &array)
     if (t == StringType::Utf8View) {
         bufferCount = array.n_buffers - 3;
         dataBuffers = reinterpret_cast<const char *const *>(array.buffers + 2);
+        bufferSizes = static_cast<const std::int64_t *>(array.buffers[array.n_buffers - 1]);
     } else {
         data = static_cast<const char *>(array.buffers[2]);
     }
@@ -184,6 +185,13 @@ bool TextChunk::isNull(std::int64_t row) const noexcept
     if (m_indexValidity && !bit(m_indexValidity, m_indexOffset + i))
         return true;
     return m_strings.isNull(indexAt(i));
+}
+
+const char *TextChunk::rawView(std::int64_t row) const noexcept
+{
+    const std::int64_t i = m_parentOffset + row;
+    const std::int64_t at = m_strings.offset + (m_dictionary ? indexAt(i) : i);
+    return static_cast<const char *>(m_strings.offsets) + 16 * at;
 }
 
 std::string_view TextChunk::value(std::int64_t row) const noexcept

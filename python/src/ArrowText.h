@@ -7,6 +7,7 @@
 #include "ArrowC.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,18 @@ public:
     template <typename F> void forEach(std::int64_t from, std::int64_t count, F &&f) const
     {
         const Strings &s = m_strings;
+        if (!m_dictionary && !m_parentValidity && s.type == StringType::Utf8View) {
+            for (std::int64_t i = from; i < from + count; ++i) {
+                const std::int64_t at = s.offset + m_parentOffset + i;
+                if (s.validity && !(s.validity[at >> 3] >> (at & 7) & 1)) {
+                    f(i, nullptr);
+                    continue;
+                }
+                const std::string_view v = s.at(m_parentOffset + i);
+                f(i, &v);
+            }
+            return;
+        }
         if (!m_dictionary && !m_parentValidity && s.type == StringType::Utf8) {
             const auto *o = static_cast<const std::int32_t *>(s.offsets) + s.offset + m_parentOffset;
             for (std::int64_t i = from; i < from + count; ++i) {
@@ -71,6 +84,17 @@ public:
         return !m_dictionary &&
                (m_strings.type == StringType::Utf8 || m_strings.type == StringType::LargeUtf8);
     }
+    // The most bytes a row's value may have (its bytes, or any for a null row): cheaper than
+    // value() where a view's length is all that is read.
+    std::size_t sizeAt(std::int64_t row) const noexcept
+    {
+        if (m_strings.type == StringType::Utf8View) {
+            std::int32_t length;
+            std::memcpy(&length, rawView(row), 4);
+            return std::size_t(length);
+        }
+        return m_strings.type == StringType::Null ? 0 : value(row).size();
+    }
     std::int64_t start(std::int64_t row) const noexcept
     {
         const std::int64_t at = m_strings.offset + m_parentOffset + row;
@@ -78,6 +102,14 @@ public:
                                                   : static_cast<const std::int64_t *>(m_strings.offsets)[at];
     }
     const char *data() const noexcept { return m_strings.data ? m_strings.data : ""; }
+
+    // utf8_view (alone or as a dictionary's values): the 16 bytes of a row's view, and the data
+    // buffers the views point into, with their sizes.
+    bool views() const noexcept { return m_strings.type == StringType::Utf8View; }
+    const char *rawView(std::int64_t row) const noexcept;
+    const char *const *viewBuffers() const noexcept { return m_strings.dataBuffers; }
+    std::int64_t viewBufferCount() const noexcept { return m_strings.bufferCount; }
+    const std::int64_t *viewBufferSizes() const noexcept { return m_strings.bufferSizes; }
 
 private:
     struct Strings
@@ -89,6 +121,7 @@ private:
         const char *data = nullptr;
         const char *const *dataBuffers = nullptr; // views' variadic buffers
         std::int64_t bufferCount = 0;
+        const std::int64_t *bufferSizes = nullptr;
 
         void read(StringType t, const ArrowArray &array);
         bool isNull(std::int64_t i) const noexcept;

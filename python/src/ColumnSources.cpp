@@ -22,7 +22,7 @@ public:
     ~ArrowSource() override
     {
         m_chunk.reset();
-        releaseIfHeld(m_array);
+        m_array.reset();
         releaseIfHeld(m_stream);
         releaseIfHeld(m_schema);
     }
@@ -30,7 +30,7 @@ public:
     void takeStream(ArrowArrayStream stream) { m_stream = stream; }
     void takeArray(ArrowArray array)
     {
-        m_array = array;
+        m_array = held(array);
         m_single = true;
     }
 
@@ -42,6 +42,7 @@ public:
         }
         run.strs.clear();
         run.chunk = m_chunk.get();
+        run.array = m_array;
         run.from = m_at;
         run.count = std::min(most, m_chunk->length() - m_at);
         run.firstRow = m_row;
@@ -59,7 +60,7 @@ private:
                 return false;
             m_arrayRead = true;
         } else {
-            releaseIfHeld(m_array);
+            m_array.reset();
             if (!m_stream.release)
                 return false;
             ArrowArray next{};
@@ -72,17 +73,27 @@ private:
                 releaseIfHeld(m_stream); // its end
                 return false;
             }
-            m_array = next;
+            m_array = held(next);
         }
-        m_chunk = std::make_unique<arrow::TextChunk>(m_layout, m_array);
+        m_chunk = std::make_unique<arrow::TextChunk>(m_layout, *m_array);
         m_at = 0;
         return true;
+    }
+
+    // An array handed over, released when the last share of it goes: chunks of ours may point
+    // into its buffers after the source has moved on.
+    static std::shared_ptr<ArrowArray> held(ArrowArray array)
+    {
+        return std::shared_ptr<ArrowArray>(new ArrowArray(array), [](ArrowArray *a) {
+            releaseIfHeld(*a);
+            delete a;
+        });
     }
 
     ArrowSchema m_schema;
     arrow::TextLayout m_layout;
     ArrowArrayStream m_stream{};
-    ArrowArray m_array{};
+    std::shared_ptr<ArrowArray> m_array;
     bool m_single = false;
     bool m_arrayRead = false;
     std::unique_ptr<arrow::TextChunk> m_chunk;

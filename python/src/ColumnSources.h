@@ -22,9 +22,11 @@ struct Run
 {
     std::int64_t firstRow = 0; // the column's row of the first value
     std::int64_t count = 0;
-    // Arrow: rows from..from+count of a chunk.
+    // Arrow: rows from..from+count of a chunk, and a share of the array it reads, for what points
+    // into its buffers.
     const arrow::TextChunk *chunk = nullptr;
     std::int64_t from = 0;
+    std::shared_ptr<const void> array;
     // Python: the strs, null for None.
     std::vector<PyObject *> strs;
 };

@@ -1,11 +1,13 @@
 #include "LinesTable.h"
 
+#include "ArrowBuild.h"
 #include "PyText.h"
 
 #include "PlateTable.h"
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -14,12 +16,45 @@ namespace tavelnor {
 
 namespace {
 
+struct TableText
+{
+    std::string utf8;
+    std::vector<std::pair<std::int32_t, std::int32_t>> spans; // by line
+
+    TableText()
+    {
+        for (const std::u16string_view line : lookup::PlateTable::lines()) {
+            const auto at = std::int32_t(utf8.size());
+            appendUtf8(line, utf8);
+            spans.emplace_back(at, std::int32_t(utf8.size()) - at);
+        }
+    }
+};
+
+const TableText &table()
+{
+    static const TableText *text = new TableText; // never freed: views point into it
+    return *text;
+}
+
+// The answers' lines are the table's own (views of its lines).
 LinesBlock blockOf(const std::vector<std::u16string_view> &lines)
 {
     LinesBlock block;
+    const auto &all = lookup::PlateTable::lines();
     for (const std::u16string_view line : lines) {
         appendUtf8(line, block.bytes);
         block.ends.push_back(std::int32_t(block.bytes.size()));
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i].data() != line.data())
+                continue;
+            const auto [offset, length] = table().spans[i];
+            arrow::ViewColumn views;
+            views.pushIn(std::string_view(table().utf8).substr(std::size_t(offset), std::size_t(length)), 0,
+                         offset);
+            std::memcpy(block.views.emplace_back().data(), views.rawViews(), 16);
+            break;
+        }
     }
     return block;
 }
@@ -31,7 +66,7 @@ constexpr std::size_t kSlots = kAscii + kProvinces * 0x80;
 // Letters beyond ASCII that find nothing are any character at all: a few thousand are kept.
 constexpr std::size_t kMostOthers = 4096;
 
-class Table
+class Lines
 {
 public:
     const LinesBlock &of(const lookup::PlateReport &report)
@@ -85,10 +120,15 @@ private:
 
 } // namespace
 
+std::string_view tableText()
+{
+    return table().utf8;
+}
+
 const LinesBlock &linesBlock(const lookup::PlateReport &report)
 {
-    static Table *table = new Table; // never freed: chunks handed over may outlive everything
-    return table->of(report);
+    static Lines *lines = new Lines; // never freed, as the blocks are read without a lock
+    return lines->of(report);
 }
 
 } // namespace tavelnor

@@ -98,7 +98,7 @@ bool isIterable(nb::handle values)
     return PyObject_HasAttrString(values.ptr(), "__iter__") || PySequence_Check(values.ptr());
 }
 
-std::unique_ptr<ColumnSource> arrowSource(const char *function, nb::handle values, bool &refused)
+std::unique_ptr<ColumnSource> arrowSource(const char *function, nb::handle values, bool &refused, bool &views)
 {
     refused = false;
     if (PyObject_HasAttrString(values.ptr(), "__arrow_c_stream__")) {
@@ -121,6 +121,7 @@ std::unique_ptr<ColumnSource> arrowSource(const char *function, nb::handle value
         }
         try {
             const arrow::TextLayout layout = layoutOf(function, schema);
+            views = layout.strings == arrow::StringType::Utf8View;
             return arrowStreamSource(stream, layout, schema);
         } catch (...) {
             schema.release(&schema);
@@ -149,6 +150,7 @@ std::unique_ptr<ColumnSource> arrowSource(const char *function, nb::handle value
         ArrowArray array = takeOver<ArrowArray>(capsules[1], kArrayCapsule);
         try {
             const arrow::TextLayout layout = layoutOf(function, schema);
+            views = layout.strings == arrow::StringType::Utf8View;
             return arrowArraySource(schema, array, layout);
         } catch (...) {
             schema.release(&schema);
@@ -188,8 +190,10 @@ std::unique_ptr<ColumnSource> sequenceSource(const char *function, nb::handle va
     return pythonSource(sequence);
 }
 
-std::unique_ptr<ColumnSource> sourceOf(const char *function, nb::handle values)
+// `views`: the column is utf8_view, and the answer's texts are too.
+std::unique_ptr<ColumnSource> sourceOf(const char *function, nb::handle values, bool &views)
 {
+    views = false;
     if (PyUnicode_Check(values.ptr()) || PyBytes_Check(values.ptr()) || PyByteArray_Check(values.ptr()))
         throw nb::type_error((std::string(function) +
                               ": the column must be an Arrow array or stream, or an "
@@ -197,7 +201,7 @@ std::unique_ptr<ColumnSource> sourceOf(const char *function, nb::handle values)
                               Py_TYPE(values.ptr())->tp_name)
                                  .c_str());
     bool refused = false;
-    if (auto source = arrowSource(function, values, refused))
+    if (auto source = arrowSource(function, values, refused, views))
         return source;
     return sequenceSource(function, values);
 }
@@ -213,7 +217,7 @@ public:
         m_options.mode = mode;
         m_options.dictionary = dictionary;
         m_options.threads = threadsOf(function, threads);
-        m_first = sourceOf(function, values);
+        m_first = sourceOf(function, values, m_options.views);
     }
 
     nb::object stream(nb::handle requested)
@@ -221,7 +225,12 @@ public:
         StreamOptions options = m_options;
         if (!requested.is_none())
             options.dictionary = dictionaryAsked(requested, options.dictionary);
-        std::unique_ptr<ColumnSource> source = m_first ? std::move(m_first) : sourceOf(m_function, m_values);
+        bool views = options.views;
+        std::unique_ptr<ColumnSource> source =
+            m_first ? std::move(m_first) : sourceOf(m_function, m_values, views);
+        if (views != options.views)
+            throw std::runtime_error(std::string(m_function) +
+                                     ": the column was handed over in another string type");
         auto *out = new ArrowArrayStream{};
         exportPlateStream(options, std::move(source), out);
         PyObject *capsule = PyCapsule_New(out, kStreamCapsule, releaseStreamCapsule);

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavelnor {
@@ -20,6 +22,9 @@ struct StreamOptions
 {
     ColumnMode mode = ColumnMode::Read;
     bool dictionary = true;
+    // The texts as utf8_view (lines a large_list of them), for a column handed over so
+    // (Polars'), which then takes the answer back without a copy; else utf8 (lines a list).
+    bool views = false;
     unsigned threads = 1; // readers of a chunk's rows at once
 };
 
@@ -48,27 +53,85 @@ struct RowFacts
 // The fields of the stream, in order.
 arrow::SchemaSpec plateSchema(const StreamOptions &options);
 
+// A column of texts in either form.
+struct TextColumn
+{
+    arrow::StringColumn strings;
+    arrow::ViewColumn views;
+    bool asViews = false;
+
+    void push(std::string_view text)
+    {
+        if (asViews)
+            views.push(text);
+        else
+            strings.push(text);
+    }
+    // After bytes were appended to scratch(): they are the next value.
+    std::string &scratch() noexcept
+    {
+        m_scratch.clear();
+        return asViews ? m_scratch : strings.data();
+    }
+    void pushScratch()
+    {
+        if (asViews)
+            views.push(m_scratch);
+        else
+            strings.pushAppended();
+    }
+    void pushNull()
+    {
+        if (asViews)
+            views.pushNull();
+        else
+            strings.push({});
+    }
+    // The bytes copied so far.
+    std::size_t bytes() const noexcept { return asViews ? views.ownBytes() : strings.dataBytes(); }
+    arrow::ArraySpec spec(const arrow::Bitmap *validity = nullptr)
+    {
+        return asViews ? views.spec(validity) : strings.spec(validity);
+    }
+
+private:
+    std::string m_scratch;
+};
+
 struct PlateChunk
 {
+    explicit PlateChunk(const StreamOptions &options) : m_options(options)
+    {
+        query.asViews = plate.asViews = options.views;
+    }
+
     std::vector<RowFacts> facts;
-    arrow::StringColumn query;
+    TextColumn query;
     // find_plates_in's own fields.
     std::vector<std::int64_t> row, index, length;
-    arrow::StringColumn plate;
+    TextColumn plate;
+    // What the views of the query point into: arrays handed over, kept while the chunk is; and
+    // for the last of them, its buffers' indices among the query's.
+    std::vector<std::shared_ptr<const void>> inputs;
+    std::vector<std::int32_t> remap;
 
     std::size_t rows() const noexcept { return facts.size(); }
     // Makes the columns; the chunk keeps them, and must stay put while they are handed over.
-    arrow::ArraySpec spec(const StreamOptions &options);
+    arrow::ArraySpec spec();
+
+    struct Dictionary; // a fixed dictionary, in both forms
 
 private:
+    StreamOptions m_options;
     std::deque<arrow::Bitmap> m_bitmaps;
     std::deque<std::vector<std::int8_t>> m_codes;
-    std::deque<arrow::StringColumn> m_strings;
+    std::deque<TextColumn> m_texts;
     std::vector<std::int32_t> m_lineOffsets;
+    std::vector<std::int64_t> m_largeLineOffsets;
 
     arrow::ArraySpec codeColumn(const std::vector<std::int8_t> &codes, const arrow::Bitmap &valid,
-                                const std::vector<std::string> &values, const arrow::ArraySpec &dictionary,
-                                bool asDictionary);
+                                const Dictionary &values);
+    arrow::ArraySpec linesColumn(const arrow::Bitmap &present, std::size_t lineCount, std::size_t lineBytes);
 };
 
 } // namespace tavelnor

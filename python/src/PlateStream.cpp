@@ -89,11 +89,11 @@ public:
             return EIO;
         try {
             WithoutGil unlocked;
-            auto chunk = std::make_shared<PlateChunk>();
+            auto chunk = std::make_shared<PlateChunk>(m_options);
             fill(*chunk);
             if (chunk->rows() == 0 && m_ended)
                 return 0; // the end: no array
-            ArraySpec spec = chunk->spec(m_options);
+            ArraySpec spec = chunk->spec();
             arrow::exportArray(std::move(spec), std::shared_ptr<const void>(chunk), out);
             return 0;
         } catch (const std::bad_alloc &) {
@@ -114,10 +114,13 @@ private:
     {
         if (m_options.mode == ColumnMode::Read) {
             chunk.facts.reserve(kChunkRows);
-            chunk.query.reserve(kChunkRows, kChunkRows * 12);
+            if (m_options.views)
+                chunk.query.views.reserve(kChunkRows);
+            else
+                chunk.query.strings.reserve(kChunkRows, kChunkRows * 12);
         }
         m_chunk = &chunk;
-        while (chunk.rows() < kChunkRows && chunk.query.dataBytes() < kChunkBytes) {
+        while (chunk.rows() < kChunkRows && chunk.query.bytes() < kChunkBytes) {
             if (m_inRun == m_run.count) {
                 m_inRun = 0;
                 m_run.count = 0;
@@ -152,7 +155,7 @@ private:
         if (isNull(i))
             return 0;
         if (m_run.chunk)
-            return m_run.chunk->value(m_run.from + i).size() * 3;
+            return m_run.chunk->sizeAt(m_run.from + i) * 3;
         const StrView s = StrView::of(m_run.strs[std::size_t(i)]);
         return s.length * (s.kind == PyUnicode_1BYTE_KIND ? 2 : s.kind == PyUnicode_2BYTE_KIND ? 3 : 4);
     }
@@ -173,7 +176,7 @@ private:
     {
         const std::size_t want =
             std::min<std::size_t>(std::size_t(m_run.count - m_inRun), kChunkRows - chunk.rows());
-        const std::size_t had = chunk.query.dataBytes();
+        const std::size_t had = chunk.query.bytes();
         if (m_run.chunk && m_run.chunk->contiguous()) {
             const std::int64_t from = m_run.from + m_inRun;
             const auto all =
@@ -225,33 +228,64 @@ private:
                     facts[i] = RowFacts(reportOf(StrView::of(str), buffer));
             }
         });
-        arrow::StringColumn &query = chunk.query;
+        TextColumn &query = chunk.query;
+        const auto notUtf8 = [](const RowFacts &f) {
+            return f.problem == std::uint8_t(lookup::PlateProblem::NotUtf8);
+        };
         if (!arrowChunk) {
             for (std::size_t i = 0; i < count; ++i) {
-                if (PyObject *str = m_run.strs[std::size_t(m_inRun) + i])
-                    appendUtf8(StrView::of(str), query.data());
-                query.pushAppended();
+                if (PyObject *str = m_run.strs[std::size_t(m_inRun) + i]) {
+                    appendUtf8(StrView::of(str), query.scratch());
+                    query.pushScratch();
+                } else {
+                    query.pushNull();
+                }
             }
-        } else if (arrowChunk->contiguous() && std::none_of(facts, facts + count, [](const RowFacts &f) {
-                       return f.problem == std::uint8_t(lookup::PlateProblem::NotUtf8);
-                   })) {
+        } else if (query.asViews && arrowChunk->views()) {
+            // The column's own views, pointing into its own buffers, which the chunk keeps.
+            // (The array held tells one input chunk from the next: a new chunk's view may be
+            // made where the last one's was.)
+            if (chunk.inputs.empty() || chunk.inputs.back() != m_run.array) {
+                chunk.inputs.push_back(m_run.array);
+                chunk.remap.clear();
+                for (std::int64_t b = 0; b < arrowChunk->viewBufferCount(); ++b)
+                    chunk.remap.push_back(
+                        query.views.buffer(arrowChunk->viewBuffers()[b], arrowChunk->viewBufferSizes()[b]));
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::int64_t row = first + std::int64_t(i);
+                if (!facts[i].present()) {
+                    query.pushNull();
+                } else if (notUtf8(facts[i])) {
+                    appendWellFormed(arrowChunk->value(row), query.scratch());
+                    query.pushScratch();
+                } else {
+                    query.views.pushView(arrowChunk->rawView(row), chunk.remap.data());
+                }
+            }
+        } else if (!query.asViews && arrowChunk->contiguous() &&
+                   std::none_of(facts, facts + count, notUtf8)) {
             // Well-formed values one after another: copied in one go (a null row's bytes, if
             // any, lie under its null).
+            arrow::StringColumn &strings = query.strings;
             const std::int64_t from = arrowChunk->start(first);
-            const std::size_t had = query.dataBytes();
-            query.data().append(arrowChunk->data() + from,
-                                std::size_t(arrowChunk->start(first + std::int64_t(count)) - from));
+            const std::size_t had = strings.dataBytes();
+            strings.data().append(arrowChunk->data() + from,
+                                  std::size_t(arrowChunk->start(first + std::int64_t(count)) - from));
             for (std::size_t i = 1; i <= count; ++i)
-                query.pushEnd(had + std::size_t(arrowChunk->start(first + std::int64_t(i)) - from));
+                strings.pushEnd(had + std::size_t(arrowChunk->start(first + std::int64_t(i)) - from));
         } else {
-            arrowChunk->forEach(
-                first, std::int64_t(count), [&](std::int64_t row, const std::string_view *value) {
-                    if (value && facts[row - first].problem == std::uint8_t(lookup::PlateProblem::NotUtf8))
-                        appendWellFormed(*value, query.data());
-                    else if (value)
-                        query.data().append(*value);
-                    query.pushAppended();
-                });
+            arrowChunk->forEach(first, std::int64_t(count),
+                                [&](std::int64_t row, const std::string_view *value) {
+                                    if (!value) {
+                                        query.pushNull();
+                                    } else if (notUtf8(facts[row - first])) {
+                                        appendWellFormed(*value, query.scratch());
+                                        query.pushScratch();
+                                    } else {
+                                        query.push(*value);
+                                    }
+                                });
         }
         m_inRun += std::int64_t(count);
     }
@@ -301,10 +335,10 @@ private:
         chunk.row.push_back(m_findRow);
         chunk.index.push_back(std::int64_t(plate.start.points));
         chunk.length.push_back(std::int64_t(plate.end.points - plate.start.points));
-        appendUtf8(std::u16string_view(plate.folded), chunk.plate.data());
-        chunk.plate.pushAppended();
-        appendUtf8(std::u16string_view(plate.written), chunk.query.data());
-        chunk.query.pushAppended();
+        appendUtf8(std::u16string_view(plate.folded), chunk.plate.scratch());
+        chunk.plate.pushScratch();
+        appendUtf8(std::u16string_view(plate.written), chunk.query.scratch());
+        chunk.query.pushScratch();
         chunk.facts.emplace_back(lookup::plateReport({plate.reading, {}, false}));
     }
 

@@ -5,6 +5,7 @@ they read."""
 
 import ctypes
 import threading
+import time
 
 import pyarrow as pa
 import pytest
@@ -44,11 +45,16 @@ ROWS = [
 
 
 def batches(column, schema=None):
-    return list(pa.RecordBatchReader.from_stream(column, schema=schema))
+    chunks = list(pa.RecordBatchReader.from_stream(column, schema=schema))
+    for chunk in chunks:
+        chunk.validate(full=True)
+    return chunks
 
 
 def rows(column):
-    return pa.RecordBatchReader.from_stream(column).read_all().to_pylist()
+    table = pa.RecordBatchReader.from_stream(column).read_all()
+    table.validate(full=True)
+    return table.to_pylist()
 
 
 def test_a_list_with_none_gives_a_row_for_each_and_a_row_of_nulls_for_none():
@@ -61,11 +67,30 @@ def test_a_list_with_none_gives_a_row_for_each_and_a_row_of_nulls_for_none():
 def test_each_arrow_string_type_is_read(type_):
     array = pa.array(TEXTS, type_)
     assert rows(tavelnor.read_plates(array)) == ROWS
+    assert rows(tavelnor.read_plates(array, dictionary=False)) == ROWS
     assert rows(tavelnor.read_plates(array.slice(2, 3))) == ROWS[2:5]
-    assert rows(tavelnor.read_plates(pa.chunked_array([array[:3], array[3:]]))) == ROWS
+    # Chunks made apart, each with buffers of its own.
+    assert rows(tavelnor.read_plates(pa.chunked_array([pa.array(TEXTS[:3], type_), pa.array(TEXTS[3:], type_)]))) == ROWS
     assert rows(tavelnor.read_plates(pa.table({"plate": array}))) == ROWS
     assert rows(tavelnor.read_plates(pa.record_batch({"plate": array}).slice(1))) == ROWS[1:]
     assert rows(tavelnor.read_plates(array.dictionary_encode())) == ROWS
+
+
+def test_a_column_of_views_gets_its_texts_back_as_views():
+    # Polars hands its strings over as views, and takes views back without a copy.
+    views = pa.array(TEXTS, pa.string_view())
+    [chunk] = batches(tavelnor.read_plates(views))
+    assert chunk.schema.field("query").type == pa.string_view()
+    assert chunk.schema.field("kind").type == pa.dictionary(pa.int8(), pa.string_view())
+    assert chunk.schema.field("lines").type == pa.large_list(pa.string_view())
+    [plain] = batches(tavelnor.read_plates(views, dictionary=False))
+    assert plain.schema.field("province_name").type == pa.string_view()
+    [found] = batches(tavelnor.find_plates_in(views))
+    assert found.schema.field("plate").type == pa.string_view()
+    for other in (pa.array(TEXTS), pa.array(TEXTS, pa.large_string()), TEXTS):
+        [chunk] = batches(tavelnor.read_plates(other))
+        assert chunk.schema.field("query").type == pa.string()
+        assert chunk.schema.field("lines").type == pa.list_(pa.string())
 
 
 def test_an_array_handed_over_as_an_array_alone_is_read():
@@ -179,6 +204,18 @@ PLAIN = pa.schema(
 )
 
 
+def test_rows_read_on_several_threads_are_the_rows_read_on_one():
+    texts = [TEXTS[i % 7] if TEXTS[i % 7] is None or i % 3 else TEXTS[i % 7] + str(i % 10) for i in range(30000)]
+    for values in (texts, pa.array(texts), pa.array(texts, pa.string_view())):
+        one = rows(tavelnor.read_plates(values, threads=1))
+        assert rows(tavelnor.read_plates(values, threads=3)) == one
+        assert one[21:23] == [row("粤B123451", None, "too-long", "粤", "广东省", GUANGDONG_B), NULL_ROW]
+    with pytest.raises(ValueError, match="read_plates: threads must be from 1 to 1024"):
+        tavelnor.read_plates(texts, threads=0)
+    with pytest.raises(TypeError, match="find_plates_in: threads must be an int or None"):
+        tavelnor.find_plates_in(texts, threads=1.5)
+
+
 def test_the_plain_form_has_strings_where_dictionaries_were():
     plain = tavelnor.read_plates(TEXTS, dictionary=False)
     assert plain.dictionary is False
@@ -283,8 +320,9 @@ class ArrowArrayStream(ctypes.Structure):
 
 def test_the_gil_is_let_go_while_a_chunk_is_read():
     # get_next is called the way a consumer holding the GIL calls it (PYFUNCTYPE keeps the GIL
-    # over the call): a Python thread can only count meanwhile if the reader lets the GIL go.
-    column = tavelnor.find_plates_in(pa.array(["的" * 200 + "粤B12345"] * 65536))
+    # over the call). Another thread notes the time as often as it can run: held over the call,
+    # the GIL would let it run only at the call's very ends.
+    column = tavelnor.find_plates_in(["的" * 1000 + "粤B12345"] * 65536)
     capsule = column.__arrow_c_stream__()
     get_pointer = ctypes.pythonapi.PyCapsule_GetPointer
     get_pointer.restype = ctypes.c_void_p
@@ -292,24 +330,26 @@ def test_the_gil_is_let_go_while_a_chunk_is_read():
     address = get_pointer(capsule, b"arrow_array_stream")
     stream = ArrowArrayStream.from_address(address)
     get_next = ctypes.PYFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(ArrowArray))(stream.get_next)
+    chunk = ArrowArray()
 
-    counted = [0]
+    times = []
     stop = threading.Event()
 
-    def count():
+    def note():
         while not stop.is_set():
-            counted[0] += 1
+            times.append(time.perf_counter())
+            time.sleep(0.0002)  # lets the GIL go, and waits for it again
 
-    counter = threading.Thread(target=count)
-    counter.start()
+    noter = threading.Thread(target=note)
+    noter.start()
     try:
-        chunk = ArrowArray()
-        before = counted[0]
-        assert get_next(address, ctypes.byref(chunk)) == 0
-        after = counted[0]
+        start = time.perf_counter()
+        status = get_next(address, ctypes.byref(chunk))
+        end = time.perf_counter()
     finally:
         stop.set()
-        counter.join()
-    assert chunk.length == 65536
+        noter.join()
+    assert status == 0 and chunk.length == 65536
     ctypes.PYFUNCTYPE(None, ctypes.POINTER(ArrowArray))(chunk.release)(ctypes.byref(chunk))
-    assert after > before
+    assert end - start > 0.1
+    assert any(start + 0.03 < t < end - 0.03 for t in times)
