@@ -10,6 +10,7 @@
 #include "TextFunctions.h"
 
 #include <nanobind/nanobind.h>
+#include <nanobind/stl/string.h>
 
 #include <algorithm>
 #include <memory>

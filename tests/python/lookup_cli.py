@@ -75,6 +75,10 @@ def table_difference(got, expected: pa.Table, fields=FIELDS, what: str = "row"):
     for field in fields:
         g, e = got.column(field), expected.column(field)
         if g.type != e.type:
+            # pyarrow cannot decode a dictionary of string views directly (no take kernel for
+            # them); it can once the dictionary holds plain strings.
+            if pa.types.is_dictionary(g.type) and pa.types.is_string_view(g.type.value_type):
+                g = g.cast(pa.dictionary(g.type.index_type, pa.string()))
             g = g.cast(e.type)
         if len(g) != len(e):
             return f"{field}: {len(g)} rows, expected {len(e)}"
